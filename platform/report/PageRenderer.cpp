@@ -1,0 +1,170 @@
+// Painting is done in hundredths of a millimetre so that fonts given in pixels at 96 dpi
+// keep their size on every device without rounding to whole device pixels.
+#include "platform/report/PageRenderer.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr double Units = 100.0;                 // painter units per millimetre
+constexpr double UnitsPerPixel = 2540.0 / 96.0; // one pixel at 96 dpi
+
+QRectF units(const QRectF &mm)
+{
+    return QRectF(mm.x() * Units, mm.y() * Units, mm.width() * Units, mm.height() * Units);
+}
+
+QFont fontOf(const ReportFont &f)
+{
+    QFont font(f.family);
+    font.setPixelSize(qMax(1, int(std::lround(f.pixelSize * UnitsPerPixel))));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+void drawFrame(QPainter &p, const QRectF &r, const ReportFrame &frame)
+{
+    if (!frame.sides || frame.width <= 0)
+        return;
+    QPen pen(frame.color);
+    pen.setWidthF(frame.width * UnitsPerPixel);
+    pen.setCapStyle(Qt::SquareCap);
+    p.setPen(pen);
+    if (frame.sides & ReportFrame::Left)
+        p.drawLine(r.topLeft(), r.bottomLeft());
+    if (frame.sides & ReportFrame::Top)
+        p.drawLine(r.topLeft(), r.topRight());
+    if (frame.sides & ReportFrame::Right)
+        p.drawLine(r.topRight(), r.bottomRight());
+    if (frame.sides & ReportFrame::Bottom)
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+int alignment(const PreparedItem &item)
+{
+    int flags = 0;
+    switch (item.hAlign) {
+    case ReportObject::AlignLeft:
+        flags |= Qt::AlignLeft;
+        break;
+    case ReportObject::AlignCenter:
+        flags |= Qt::AlignHCenter;
+        break;
+    case ReportObject::AlignRight:
+        flags |= Qt::AlignRight;
+        break;
+    case ReportObject::AlignJustify:
+        flags |= Qt::AlignJustify;
+        break;
+    }
+    switch (item.vAlign) {
+    case ReportObject::AlignTop:
+        flags |= Qt::AlignTop;
+        break;
+    case ReportObject::AlignMiddle:
+        flags |= Qt::AlignVCenter;
+        break;
+    case ReportObject::AlignBottom:
+        flags |= Qt::AlignBottom;
+        break;
+    }
+    if (item.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+void drawPicture(QPainter &p, const QRectF &r, const PreparedItem &item)
+{
+    if (item.picture.isNull())
+        return;
+    QRectF target = r;
+    const QSizeF size = item.picture.size();
+    if (!item.stretch) {
+        // Unstretched pictures keep their size at 96 dpi.
+        target.setSize(QSizeF(size.width() * UnitsPerPixel, size.height() * UnitsPerPixel));
+    } else if (item.keepAspect) {
+        const QSizeF fitted = size.scaled(r.size(), Qt::KeepAspectRatio);
+        target.setSize(fitted);
+    }
+    if (item.center)
+        target.moveCenter(r.center());
+    p.save();
+    p.setClipRect(r);
+    p.drawImage(target, item.picture);
+    p.restore();
+}
+
+} // namespace
+
+namespace PageRenderer {
+
+void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
+{
+    painter.save();
+    painter.scale(dotsPerMm / Units, dotsPerMm / Units);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    ReportFont lastFont;
+    bool fontSet = false;
+    for (const PreparedItem &item : page.items) {
+        const QRectF r = units(item.rect);
+        switch (item.kind) {
+        case PreparedItem::Text:
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            if (!item.text.isEmpty()) {
+                if (!fontSet || !(lastFont == item.font)) {
+                    painter.setFont(fontOf(item.font));
+                    lastFont = item.font;
+                    fontSet = true;
+                }
+                painter.setPen(item.font.color);
+                painter.drawText(r, alignment(item), item.text);
+            }
+            drawFrame(painter, r, item.frame);
+            break;
+        case PreparedItem::Box: {
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            ReportFrame frame = item.frame;
+            frame.sides = ReportFrame::All;
+            drawFrame(painter, r, frame);
+            break;
+        }
+        case PreparedItem::Line: {
+            QPen pen(item.frame.color);
+            pen.setWidthF(item.frame.width * UnitsPerPixel);
+            painter.setPen(pen);
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        }
+        case PreparedItem::Picture:
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            drawPicture(painter, r, item);
+            drawFrame(painter, r, item.frame);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage toImage(const PreparedPage &page, double dpi, QImage::Format format)
+{
+    const double dotsPerMm = dpi / 25.4;
+    const QSize size(qMax(1, int(std::lround(page.size.width() * dotsPerMm))),
+                     qMax(1, int(std::lround(page.size.height() * dotsPerMm))));
+    QImage image(size, format);
+    image.setDotsPerMeterX(int(std::lround(dotsPerMm * 1000)));
+    image.setDotsPerMeterY(int(std::lround(dotsPerMm * 1000)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, page, dotsPerMm);
+    return image;
+}
+
+} // namespace PageRenderer

@@ -1,0 +1,486 @@
+// Band layout. Every memo is compiled before the first page so that a bad expression stops
+// preparation with a message instead of a half-made report; rows are then laid out with
+// no parsing and no text layout beyond what auto-width memos need.
+#include "platform/report/ReportEngine.h"
+
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/MemoExpression.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double MmPerPixel = 25.4 / 96.0;
+const QChar TotalPagesMark(0xE000); // stands for the page count until it is known
+
+struct Aggregate
+{
+    QString function;
+    const ReportDataset *dataset = nullptr;
+    int field = -1;
+    double sum = 0;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+    int count = 0;
+
+    QVariant value() const
+    {
+        if (function == QLatin1String("COUNT"))
+            return count;
+        if (function == QLatin1String("SUM"))
+            return sum;
+        if (count == 0)
+            return 0.0;
+        if (function == QLatin1String("AVG"))
+            return sum / count;
+        return function == QLatin1String("MIN") ? min : max;
+    }
+};
+
+struct CompiledObject
+{
+    const ReportObject *object = nullptr;
+    ReportFont font;
+    QColor fill;
+    ReportFrame frame;
+    MemoExpression expression;
+    QImage picture;
+};
+
+struct CompiledBand
+{
+    const ReportBand *band = nullptr;
+    const ReportDataset *dataset = nullptr;
+    QList<CompiledObject> objects;
+    QList<int> aggregates; // slots fed by each printed row
+};
+
+class Layout : public MemoExpression::Resolver
+{
+public:
+    Layout(const ReportTemplate &t, const QHash<QString, const ReportDataset *> &datasets,
+           const QHash<QString, QVariant> &variables, const QLocale &locale, const QDateTime &now)
+        : tpl(t)
+        , datasets(datasets)
+        , variables(variables)
+        , locale(locale)
+        , now(now)
+    {}
+
+    bool run(PreparedReport &out, QString *error);
+
+    const ReportDataset *dataset(const QString &name) const override
+    {
+        return datasets.value(name, nullptr);
+    }
+    bool hasVariable(const QString &name) const override { return variables.contains(name); }
+    int aggregate(const QString &function, const ReportDataset *ds, int field, const QString &band,
+                  QString *error) override;
+
+private:
+    bool compilePage(const ReportPage &page, QList<CompiledBand> &bands,
+                     QList<CompiledObject> &pageObjects, QString *error);
+    bool compileObject(const ReportObject &o, CompiledObject &c, QString *error);
+    void newPage(const ReportPage &page, const QList<CompiledObject> &pageObjects,
+                 const CompiledBand *header);
+    void printBand(const CompiledBand &band, double y);
+    void printObject(const CompiledObject &c, double x, double y);
+    QString evaluate(const CompiledObject &c, bool &needsTotal) const;
+
+    const ReportTemplate &tpl;
+    const QHash<QString, const ReportDataset *> &datasets;
+    const QHash<QString, QVariant> &variables;
+    QLocale locale;
+    QDateTime now;
+    QString dateText;
+    QString timeText;
+
+    QList<Aggregate> aggregates;
+    QHash<QString, QList<int>> aggregatesByBand;
+    QHash<QString, const ReportBand *> masterBands;
+    QHash<const ReportDataset *, int> currentRow;
+    int line = 0;
+
+    PreparedReport *result = nullptr;
+    QList<QPair<int, int>> totalPageItems; // page index, item index
+    double originX = 0;
+    double cursorY = 0;
+};
+
+int Layout::aggregate(const QString &function, const ReportDataset *ds, int field,
+                      const QString &band, QString *error)
+{
+    if (!masterBands.contains(band)) {
+        *error = QStringLiteral("Toplama ifadesinde bilinmeyen veri bandı \"%1\".").arg(band);
+        return -1;
+    }
+    Aggregate a;
+    a.function = function;
+    a.dataset = ds;
+    a.field = field;
+    aggregates.append(a);
+    const int slot = int(aggregates.size()) - 1;
+    aggregatesByBand[band].append(slot);
+    return slot;
+}
+
+bool Layout::compileObject(const ReportObject &o, CompiledObject &c, QString *error)
+{
+    c.object = &o;
+    c.font = o.font;
+    c.fill = o.fill;
+    c.frame = o.frame;
+    if (!o.style.isEmpty()) {
+        const ReportStyle *style = tpl.findStyle(o.style);
+        if (!style) {
+            *error
+                = QStringLiteral("\"%1\" nesnesinde bilinmeyen stil \"%2\".").arg(o.name, o.style);
+            return false;
+        }
+        c.font = style->font;
+        c.fill = style->fill;
+        c.frame = style->frame;
+    }
+    if (o.kind == ReportObject::Picture) {
+        c.picture = o.picture();
+        return true;
+    }
+    if (o.kind != ReportObject::Memo)
+        return true;
+    QString why;
+    auto compiled = MemoExpression::compile(o.text, *this, &why);
+    if (!compiled) {
+        *error = QStringLiteral("\"%1\" nesnesinde hata: %2")
+                     .arg(o.name.isEmpty() ? QStringLiteral("?") : o.name, why);
+        return false;
+    }
+    c.expression = *compiled;
+    return true;
+}
+
+bool Layout::compilePage(const ReportPage &page, QList<CompiledBand> &bands,
+                         QList<CompiledObject> &pageObjects, QString *error)
+{
+    for (const ReportObject &o : page.objects) {
+        CompiledObject c;
+        if (!compileObject(o, c, error))
+            return false;
+        pageObjects.append(c);
+    }
+    for (const ReportBand &b : page.bands) {
+        CompiledBand cb;
+        cb.band = &b;
+        if (b.kind == ReportBand::MasterData && !b.dataset.isEmpty()) {
+            cb.dataset = datasets.value(b.dataset, nullptr);
+            if (!cb.dataset) {
+                *error = QStringLiteral("\"%1\" bandının veri kümesi \"%2\" tanımlı değil.")
+                             .arg(b.name, b.dataset);
+                return false;
+            }
+        }
+        for (const ReportObject &o : b.objects) {
+            CompiledObject c;
+            if (!compileObject(o, c, error))
+                return false;
+            cb.objects.append(c);
+        }
+        bands.append(cb);
+    }
+    for (CompiledBand &cb : bands)
+        cb.aggregates = aggregatesByBand.value(cb.band->name);
+    return true;
+}
+
+QString Layout::evaluate(const CompiledObject &c, bool &needsTotal) const
+{
+    const ReportObject &o = *c.object;
+    if (!c.expression.hasExpressions())
+        return o.text;
+    QString out;
+    for (const MemoExpression::Segment &s : c.expression.segments()) {
+        switch (s.kind) {
+        case MemoExpression::Segment::Literal:
+            out += s.text;
+            break;
+        case MemoExpression::Segment::Field: {
+            const int row = currentRow.value(s.dataset, 0);
+            const QVariant v
+                = row < s.dataset->rowCount() ? s.dataset->value(row, s.field) : QVariant();
+            out += DisplayFormat::apply(v, o.displayFormat, locale);
+            break;
+        }
+        case MemoExpression::Segment::Date:
+            out += dateText;
+            break;
+        case MemoExpression::Segment::Time:
+            out += timeText;
+            break;
+        case MemoExpression::Segment::Page:
+            out += QString::number(result->pages.size());
+            break;
+        case MemoExpression::Segment::TotalPages:
+            out += TotalPagesMark;
+            needsTotal = true;
+            break;
+        case MemoExpression::Segment::Line:
+            out += QString::number(line);
+            break;
+        case MemoExpression::Segment::Aggregate:
+            out += DisplayFormat::apply(aggregates.at(s.slot).value(), o.displayFormat, locale);
+            break;
+        case MemoExpression::Segment::Variable:
+            out += DisplayFormat::apply(variables.value(s.text), o.displayFormat, locale);
+            break;
+        }
+    }
+    return out;
+}
+
+void Layout::printObject(const CompiledObject &c, double x, double y)
+{
+    const ReportObject &o = *c.object;
+    PreparedItem item;
+    item.rect = QRectF(x + o.left, y + o.top, o.width, o.height);
+    item.objectName = o.name;
+    item.font = c.font;
+    item.fill = c.fill;
+    item.frame = c.frame;
+    bool needsTotal = false;
+    switch (o.kind) {
+    case ReportObject::Memo:
+        item.kind = PreparedItem::Text;
+        item.text = evaluate(c, needsTotal);
+        item.hAlign = o.hAlign;
+        item.vAlign = o.vAlign;
+        item.wordWrap = o.wordWrap;
+        if (o.autoWidth) {
+            QFont f(c.font.family);
+            f.setPixelSize(c.font.pixelSize);
+            f.setBold(c.font.bold);
+            f.setItalic(c.font.italic);
+            const QFontMetricsF fm(f);
+            double widest = 0;
+            for (const QString &l : item.text.split(QLatin1Char('\n')))
+                widest = qMax(widest, fm.horizontalAdvance(l));
+            item.rect.setWidth(widest * MmPerPixel + 1.0);
+        }
+        break;
+    case ReportObject::Picture:
+        item.kind = PreparedItem::Picture;
+        item.picture = c.picture;
+        item.stretch = o.stretch;
+        item.keepAspect = o.keepAspect;
+        item.center = o.center;
+        break;
+    case ReportObject::Line:
+        item.kind = PreparedItem::Line;
+        break;
+    case ReportObject::Rectangle:
+        item.kind = PreparedItem::Box;
+        break;
+    }
+    PreparedPage &page = result->pages.last();
+    page.items.append(std::move(item));
+    if (needsTotal)
+        totalPageItems.append({int(result->pages.size()) - 1, int(page.items.size()) - 1});
+}
+
+void Layout::printBand(const CompiledBand &band, double y)
+{
+    for (const CompiledObject &c : band.objects)
+        printObject(c, originX, y);
+}
+
+void Layout::newPage(const ReportPage &page, const QList<CompiledObject> &pageObjects,
+                     const CompiledBand *header)
+{
+    result->pages.append(PreparedPage{QSizeF(page.pageWidth(), page.pageHeight()), {}});
+    originX = page.marginLeft;
+    cursorY = page.marginTop;
+    for (const CompiledObject &c : pageObjects)
+        printObject(c, page.marginLeft, page.marginTop);
+    if (header) {
+        printBand(*header, cursorY);
+        cursorY += header->band->height;
+    }
+}
+
+bool Layout::run(PreparedReport &out, QString *error)
+{
+    result = &out;
+    dateText = locale.toString(now.date(), QLocale::ShortFormat);
+    timeText = now.time().toString(QStringLiteral("HH:mm:ss"));
+    QList<const ReportPage *> pages;
+    for (const ReportPage &p : tpl.pages)
+        if (!p.dataPage)
+            pages.append(&p);
+    if (pages.isEmpty()) {
+        *error = QStringLiteral("Raporda yazdırılacak sayfa yok.");
+        return false;
+    }
+    for (const ReportPage *p : pages)
+        for (const ReportBand &b : p->bands)
+            if (b.kind == ReportBand::MasterData && !b.name.isEmpty())
+                masterBands.insert(b.name, &b);
+
+    QList<QList<CompiledBand>> pageBands(pages.size());
+    QList<QList<CompiledObject>> pageObjects(pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        if (!compilePage(*pages.at(i), pageBands[i], pageObjects[i], error))
+            return false;
+
+    bool titlePrinted = false;
+    for (int pi = 0; pi < pages.size(); ++pi) {
+        const ReportPage &page = *pages.at(pi);
+        const QList<CompiledBand> &bands = pageBands.at(pi);
+        const CompiledBand *header = nullptr;
+        const CompiledBand *footer = nullptr;
+        const CompiledBand *title = nullptr;
+        const CompiledBand *summary = nullptr;
+        QList<const CompiledBand *> masters;
+        for (const CompiledBand &b : bands) {
+            switch (b.band->kind) {
+            case ReportBand::PageHeader:
+                header = header ? header : &b;
+                break;
+            case ReportBand::PageFooter:
+                footer = footer ? footer : &b;
+                break;
+            case ReportBand::ReportTitle:
+                title = title ? title : &b;
+                break;
+            case ReportBand::ReportSummary:
+                summary = summary ? summary : &b;
+                break;
+            case ReportBand::MasterData:
+                masters.append(&b);
+                break;
+            }
+        }
+        const double bottom = page.pageHeight() - page.marginBottom;
+        const double footerTop = bottom - (footer ? footer->band->height : 0);
+        const double firstY = page.marginTop + (header ? header->band->height : 0);
+        // A band taller than the room between header and footer would never fit.
+        for (const CompiledBand &b : bands) {
+            if (b.band->kind == ReportBand::PageHeader || b.band->kind == ReportBand::PageFooter)
+                continue;
+            if (firstY + b.band->height > footerTop + 1e-6) {
+                *error = QStringLiteral("\"%1\" bandı sayfaya sığmıyor.").arg(b.band->name);
+                return false;
+            }
+        }
+        if (footerTop < firstY) {
+            *error = QStringLiteral("Sayfa üst ve alt bilgisi sayfaya sığmıyor.");
+            return false;
+        }
+        auto finishPage = [&] {
+            if (footer)
+                printBand(*footer, footerTop);
+        };
+        auto room = [&](double h) {
+            if (cursorY + h > footerTop + 1e-6) {
+                finishPage();
+                newPage(page, pageObjects.at(pi), header);
+            }
+        };
+        if (title && !titlePrinted) {
+            // The title comes first on the first page, above the page header.
+            result->pages.append(PreparedPage{QSizeF(page.pageWidth(), page.pageHeight()), {}});
+            originX = page.marginLeft;
+            cursorY = page.marginTop;
+            for (const CompiledObject &c : pageObjects.at(pi))
+                printObject(c, page.marginLeft, page.marginTop);
+            printBand(*title, cursorY);
+            cursorY += title->band->height;
+            if (header) {
+                if (cursorY + header->band->height > footerTop) {
+                    *error = QStringLiteral("Başlık ve sayfa üst bilgisi sayfaya sığmıyor.");
+                    return false;
+                }
+                printBand(*header, cursorY);
+                cursorY += header->band->height;
+            }
+            titlePrinted = true;
+        } else {
+            newPage(page, pageObjects.at(pi), header);
+        }
+        for (const CompiledBand *m : masters) {
+            const int rows = m->dataset ? m->dataset->rowCount() : 0;
+            line = 0;
+            for (int r = 0; r < rows; ++r) {
+                currentRow[m->dataset] = r;
+                line = r + 1;
+                for (int slot : m->aggregates) {
+                    Aggregate &a = aggregates[slot];
+                    ++a.count;
+                    if (a.dataset) {
+                        const double v = a.dataset->value(r, a.field).toDouble();
+                        a.sum += v;
+                        a.min = qMin(a.min, v);
+                        a.max = qMax(a.max, v);
+                    }
+                }
+                room(m->band->height);
+                printBand(*m, cursorY);
+                cursorY += m->band->height;
+            }
+        }
+        if (summary) {
+            room(summary->band->height);
+            printBand(*summary, cursorY);
+            cursorY += summary->band->height;
+        }
+        finishPage();
+    }
+    const QString total = QString::number(result->pages.size());
+    for (const auto &[pageIndex, itemIndex] : totalPageItems) {
+        QString &text = result->pages[pageIndex].items[itemIndex].text;
+        text.replace(TotalPagesMark, total);
+    }
+    return true;
+}
+
+} // namespace
+
+ReportEngine::ReportEngine()
+    : fTemplate(ReportTemplate::designerDefault())
+{}
+
+void ReportEngine::clear()
+{
+    fTemplate = ReportTemplate();
+    fDatasets.clear();
+    fVariables.clear();
+    fPrepared = PreparedReport();
+}
+
+void ReportEngine::setDataset(const QString &name, const ReportDataset *dataset)
+{
+    if (dataset)
+        fDatasets.insert(name, dataset);
+    else
+        fDatasets.remove(name);
+}
+
+void ReportEngine::setVariable(const QString &name, const QVariant &value)
+{
+    fVariables.insert(name, value);
+}
+
+bool ReportEngine::prepare(QString *error)
+{
+    fPrepared = PreparedReport();
+    const QDateTime now = fNow.isValid() ? fNow : QDateTime::currentDateTime();
+    Layout layout(fTemplate, fDatasets, fVariables, fLocale, now);
+    PreparedReport out;
+    QString why;
+    if (!layout.run(out, &why)) {
+        if (error)
+            *error = QStringLiteral("Rapor hazırlanamadı: %1").arg(why);
+        return false;
+    }
+    fPrepared = std::move(out);
+    return true;
+}

@@ -1,0 +1,365 @@
+// Export filters. PDF and pictures are painted by PageRenderer; the text formats read the
+// prepared texts row by row.
+#include "platform/report/ReportExport.h"
+
+#include "platform/report/PageRenderer.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <algorithm>
+
+namespace {
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool progress(const ReportExport::Options &o, int done, int total)
+{
+    return !o.progress || o.progress(done, total);
+}
+
+QString pagePath(const QString &path, int page, int pages)
+{
+    if (pages <= 1)
+        return path;
+    const QFileInfo fi(path);
+    const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName();
+    return QStringLiteral("%1_%2.%3").arg(base).arg(page + 1).arg(fi.suffix());
+}
+
+bool writePdf(const PreparedReport &report, const QString &path, QString *error,
+              const ReportExport::Options &o, QStringList *written)
+{
+    QPdfWriter pdf(path);
+    pdf.setResolution(600);
+    pdf.setCreator(QStringLiteral("Kolvetra"));
+    pdf.setTitle(o.title);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const double dotsPerMm = pdf.resolution() / 25.4;
+    QPainter painter;
+    for (int i = 0; i < report.pages.size(); ++i) {
+        const PreparedPage &page = report.pages.at(i);
+        pdf.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
+        if (i == 0) {
+            if (!painter.begin(&pdf))
+                return fail(error, QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
+        } else {
+            pdf.newPage();
+        }
+        PageRenderer::paint(painter, page, dotsPerMm);
+        if (!progress(o, i + 1, int(report.pages.size()))) {
+            painter.end();
+            return fail(error, QStringLiteral("Dışa aktarma iptal edildi."));
+        }
+    }
+    if (!painter.end())
+        return fail(error, QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
+    if (written)
+        *written << path;
+    return true;
+}
+
+bool writeImages(const PreparedReport &report, const char *format, const QString &path,
+                 QString *error, const ReportExport::Options &o, QStringList *written)
+{
+    const int pages = int(report.pages.size());
+    for (int i = 0; i < pages; ++i) {
+        const QString file = pagePath(path, i, pages);
+        const QImage image = PageRenderer::toImage(report.pages.at(i), o.dpi);
+        QImageWriter writer(file, format);
+        if (qstrcmp(format, "jpeg") == 0)
+            writer.setQuality(o.jpegQuality);
+        if (!writer.write(image))
+            return fail(error, QStringLiteral("Resim dosyası yazılamadı: %1").arg(file));
+        if (written)
+            *written << file;
+        if (!progress(o, i + 1, pages))
+            return fail(error, QStringLiteral("Dışa aktarma iptal edildi."));
+    }
+    return true;
+}
+
+bool saveBytes(const QString &path, const QByteArray &bytes, QString *error, QStringList *written)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    if (written)
+        *written << path;
+    return true;
+}
+
+QString csvCell(const QString &text)
+{
+    // Quoted only where the separator, a quote or a line break would break the row.
+    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString cssColor(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString html(const PreparedReport &report, const QString &title)
+{
+    QString out;
+    out += QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n"
+                          "<title>%1</title>\n<style>\n"
+                          ".page{position:relative;background:#fff;margin:8px auto;"
+                          "box-shadow:0 0 4px #888;overflow:hidden}\n"
+                          ".page div{position:absolute;overflow:hidden;box-sizing:border-box}\n"
+                          "body{background:#ddd}\n</style>\n</head>\n<body>\n")
+               .arg(title.toHtmlEscaped());
+    const auto mm = [](double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); };
+    for (const PreparedPage &page : report.pages) {
+        out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                   .arg(mm(page.size.width()), mm(page.size.height()));
+        for (const PreparedItem &item : page.items) {
+            QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+                                .arg(mm(item.rect.x()), mm(item.rect.y()), mm(item.rect.width()),
+                                     mm(item.rect.height()));
+            if (item.fill.isValid())
+                style += QStringLiteral("background:%1;").arg(cssColor(item.fill));
+            const ReportFrame &f = item.frame;
+            const int sides = item.kind == PreparedItem::Box ? int(ReportFrame::All) : f.sides;
+            const QString border
+                = QStringLiteral("%1px solid %2").arg(f.width).arg(cssColor(f.color));
+            if (sides & ReportFrame::Left)
+                style += QStringLiteral("border-left:%1;").arg(border);
+            if (sides & ReportFrame::Top)
+                style += QStringLiteral("border-top:%1;").arg(border);
+            if (sides & ReportFrame::Right)
+                style += QStringLiteral("border-right:%1;").arg(border);
+            if (sides & ReportFrame::Bottom)
+                style += QStringLiteral("border-bottom:%1;").arg(border);
+            if (item.kind == PreparedItem::Line) {
+                style += QStringLiteral("border-top:%1px solid %2;")
+                             .arg(f.width)
+                             .arg(cssColor(f.color));
+            }
+            QString body;
+            if (item.kind == PreparedItem::Text) {
+                static const char *const h[] = {"left", "center", "right", "justify"};
+                style += QStringLiteral("font-family:'%1';font-size:%2px;color:%3;text-align:%4;")
+                             .arg(QString(item.font.family).remove(QLatin1Char('\'')))
+                             .arg(item.font.pixelSize)
+                             .arg(cssColor(item.font.color))
+                             .arg(QLatin1String(h[item.hAlign]));
+                if (item.font.bold)
+                    style += QStringLiteral("font-weight:bold;");
+                if (item.font.italic)
+                    style += QStringLiteral("font-style:italic;");
+                if (!item.wordWrap)
+                    style += QStringLiteral("white-space:nowrap;");
+                body = item.text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            } else if (item.kind == PreparedItem::Picture && !item.picture.isNull()) {
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                item.picture.save(&buffer, "PNG");
+                const char *fit = !item.stretch ? "none" : item.keepAspect ? "contain" : "fill";
+                body = QStringLiteral("<img src=\"data:image/png;base64,%1\" "
+                                      "style=\"width:100%;height:100%;object-fit:%2\" alt=\"\">")
+                           .arg(QString::fromLatin1(png.toBase64()), QLatin1String(fit));
+            }
+            out += QStringLiteral("<div style=\"%1\">%2</div>\n").arg(style, body);
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body>\n</html>\n");
+    return out;
+}
+
+QString plainText(const PreparedReport &report)
+{
+    QString out;
+    for (int p = 0; p < report.pages.size(); ++p) {
+        if (p > 0)
+            out += QLatin1Char('\f');
+        for (const QStringList &row : ReportExport::rows(report.pages.at(p))) {
+            QStringList cells;
+            for (const QString &c : row)
+                cells << QString(c).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        }
+    }
+    return out;
+}
+
+bool writeOdt(const PreparedReport &report, const QString &path, QString *error,
+              QStringList *written)
+{
+    QString body = QStringLiteral("<html><body>");
+    for (const PreparedPage &page : report.pages) {
+        body += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
+        for (const QStringList &row : ReportExport::rows(page)) {
+            body += QStringLiteral("<tr>");
+            for (const QString &c : row)
+                body += QStringLiteral("<td>%1</td>").arg(c.toHtmlEscaped());
+            body += QStringLiteral("</tr>");
+        }
+        body += QStringLiteral("</table><p style=\"page-break-after:always\"></p>");
+    }
+    body += QStringLiteral("</body></html>");
+    QTextDocument doc;
+    doc.setHtml(body);
+    QTextDocumentWriter writer(path, "odf");
+    if (!writer.write(&doc))
+        return fail(error, QStringLiteral("OpenDocument dosyası yazılamadı: %1").arg(path));
+    if (written)
+        *written << path;
+    return true;
+}
+
+} // namespace
+
+namespace ReportExport {
+
+QList<QStringList> rows(const PreparedPage &page)
+{
+    QList<const PreparedItem *> texts;
+    for (const PreparedItem &item : page.items)
+        if (item.kind == PreparedItem::Text && !item.text.isEmpty())
+            texts.append(&item);
+    std::stable_sort(texts.begin(), texts.end(), [](const PreparedItem *a, const PreparedItem *b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 0.5)
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QList<QStringList> out;
+    double rowTop = -1e9;
+    for (const PreparedItem *item : texts) {
+        if (out.isEmpty() || std::abs(item->rect.top() - rowTop) > 0.5) {
+            out.append(QStringList());
+            rowTop = item->rect.top();
+        }
+        out.last().append(item->text);
+    }
+    return out;
+}
+
+bool write(const PreparedReport &report, Format format, const QString &path, QString *error,
+           const Options &options, QStringList *written)
+{
+    if (report.isEmpty())
+        return fail(error, QStringLiteral("Dışa aktarılacak hazır rapor yok."));
+    switch (format) {
+    case Format::Pdf:
+        return writePdf(report, path, error, options, written);
+    case Format::Png:
+        return writeImages(report, "png", path, error, options, written);
+    case Format::Jpeg:
+        return writeImages(report, "jpeg", path, error, options, written);
+    case Format::Bmp:
+        return writeImages(report, "bmp", path, error, options, written);
+    case Format::Tiff:
+        return writeImages(report, "tiff", path, error, options, written);
+    case Format::Html:
+        return saveBytes(path, html(report, options.title).toUtf8(), error, written);
+    case Format::Csv: {
+        QString out;
+        for (const PreparedPage &page : report.pages)
+            for (const QStringList &row : rows(page)) {
+                QStringList cells;
+                for (const QString &c : row)
+                    cells << csvCell(c);
+                out += cells.join(QLatin1Char(';')) + QLatin1String("\r\n");
+            }
+        return saveBytes(path, out.toUtf8(), error, written);
+    }
+    case Format::Text:
+        return saveBytes(path, plainText(report).toUtf8(), error, written);
+    case Format::Odt:
+        return writeOdt(report, path, error, written);
+    }
+    return fail(error, QStringLiteral("Bilinmeyen dışa aktarma biçimi."));
+}
+
+QString suffix(Format format)
+{
+    switch (format) {
+    case Format::Pdf:
+        return QStringLiteral("pdf");
+    case Format::Png:
+        return QStringLiteral("png");
+    case Format::Jpeg:
+        return QStringLiteral("jpg");
+    case Format::Bmp:
+        return QStringLiteral("bmp");
+    case Format::Tiff:
+        return QStringLiteral("tif");
+    case Format::Html:
+        return QStringLiteral("html");
+    case Format::Csv:
+        return QStringLiteral("csv");
+    case Format::Text:
+        return QStringLiteral("txt");
+    case Format::Odt:
+        return QStringLiteral("odt");
+    }
+    return QString();
+}
+
+QString filterText(Format format)
+{
+    switch (format) {
+    case Format::Pdf:
+        return QStringLiteral("PDF dosyası (*.pdf)");
+    case Format::Png:
+        return QStringLiteral("PNG resmi (*.png)");
+    case Format::Jpeg:
+        return QStringLiteral("JPEG resmi (*.jpg *.jpeg)");
+    case Format::Bmp:
+        return QStringLiteral("BMP resmi (*.bmp)");
+    case Format::Tiff:
+        return QStringLiteral("TIFF resmi (*.tif *.tiff)");
+    case Format::Html:
+        return QStringLiteral("HTML dosyası (*.html)");
+    case Format::Csv:
+        return QStringLiteral("CSV dosyası (*.csv)");
+    case Format::Text:
+        return QStringLiteral("Düz metin (*.txt)");
+    case Format::Odt:
+        return QStringLiteral("OpenDocument metni (*.odt)");
+    }
+    return QString();
+}
+
+std::optional<Format> formatForSuffix(const QString &s)
+{
+    const QString lower = s.toLower();
+    if (lower == QLatin1String("jpeg"))
+        return Format::Jpeg;
+    if (lower == QLatin1String("tiff"))
+        return Format::Tiff;
+    if (lower == QLatin1String("htm"))
+        return Format::Html;
+    for (Format f : allFormats())
+        if (suffix(f) == lower)
+            return f;
+    return std::nullopt;
+}
+
+QList<Format> allFormats()
+{
+    return {Format::Pdf,  Format::Png, Format::Jpeg, Format::Bmp, Format::Tiff,
+            Format::Html, Format::Csv, Format::Text, Format::Odt};
+}
+
+} // namespace ReportExport

@@ -1,0 +1,42 @@
+// Export filters of prepared reports: PDF, pictures (one file per page), HTML, CSV,
+// plain text and OpenDocument text. Existing files are overwritten; asking first is the
+// caller's choice.
+#pragma once
+
+#include "platform/report/PreparedReport.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace ReportExport {
+
+enum class Format { Pdf, Png, Jpeg, Bmp, Tiff, Html, Csv, Text, Odt };
+
+struct Options
+{
+    double dpi = 150;     // pictures
+    int jpegQuality = 90; // 0..100
+    QString title;        // document title (PDF, HTML)
+    // Called after each page with (pages done, pages in all); false cancels the export.
+    std::function<bool(int, int)> progress;
+};
+
+// Writes the report to `path`. Formats with one picture per page write `path` itself for a
+// one-page report and "<name>_<n>.<suffix>" for each page n otherwise. The files written
+// are added to *written. On failure *error holds a Turkish message.
+bool write(const PreparedReport &report, Format format, const QString &path, QString *error,
+           const Options &options = {}, QStringList *written = nullptr);
+
+// File suffix without the dot ("pdf"), the Turkish filter text of the file dialog, and the
+// format of a suffix.
+QString suffix(Format format);
+QString filterText(Format format);
+std::optional<Format> formatForSuffix(const QString &suffix);
+QList<Format> allFormats();
+
+// The texts of one page in reading order, a list of cells per row (shared by the CSV, text
+// and OpenDocument exports).
+QList<QStringList> rows(const PreparedPage &page);
+
+} // namespace ReportExport

@@ -1,0 +1,72 @@
+// One object of a template band or page: a memo (text), a picture, a line or a rectangle.
+// Positions and sizes are millimetres from the top left corner of the band (or of the page's
+// printable area for objects that sit on the page itself).
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+struct ReportFont
+{
+    QString family = QStringLiteral("Arial");
+    int pixelSize = 13; // pixels at 96 dpi
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color = Qt::black;
+
+    bool operator==(const ReportFont &) const = default;
+};
+
+// Frame sides of an object; widths are pixels at 96 dpi.
+struct ReportFrame
+{
+    enum Side { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
+    int sides = 0;
+    double width = 1;
+    QColor color = Qt::black;
+
+    bool operator==(const ReportFrame &) const = default;
+};
+
+class ReportObject
+{
+public:
+    enum Kind { Memo, Picture, Line, Rectangle };
+    enum HAlign { AlignLeft, AlignCenter, AlignRight, AlignJustify };
+    enum VAlign { AlignTop, AlignMiddle, AlignBottom };
+
+    Kind kind = Memo;
+    QString name;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+    // Memo
+    QString text;
+    ReportFont font;
+    QColor fill; // invalid: transparent
+    ReportFrame frame;
+    HAlign hAlign = AlignLeft;
+    VAlign vAlign = AlignTop;
+    bool wordWrap = true;
+    bool autoWidth = false; // width fitted to the prepared text
+    QString displayFormat;  // e.g. "%2.2n Km"; empty: the value as it is
+    QString style;          // name of a template style that sets font, fill and frame
+
+    // Picture: the encoded bytes are kept as given so that a template saves byte for byte
+    QByteArray pictureData;
+    bool stretch = true;
+    bool keepAspect = true;
+    bool center = false;
+
+    // Sets the picture from an image (stored as PNG).
+    void setPicture(const QImage &image);
+    // The decoded picture (null when none or undecodable).
+    QImage picture() const;
+
+    bool operator==(const ReportObject &) const = default;
+};
