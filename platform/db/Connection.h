@@ -1,0 +1,82 @@
+// A connection to one database through a named provider ("SQLite", "PostgreSQL", "MySQL",
+// "InterBase", "SQL Server", "ASE", "Access", "Oracle", "DB2", "Advantage", "ODBC"), each
+// reached through the Qt SQL driver that serves it on this system.
+#pragma once
+
+#include "platform/db/SqlParser.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Kolvetra::Db {
+
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Connection(QObject *parent = nullptr);
+    ~Connection() override;
+
+    // The providers this layer knows, in the order of the server-type codes 0 to 10.
+    static const QStringList &providerNames();
+
+    QString ProviderName() const { return m_provider; }
+    void SetProviderName(const QString &name);
+    QString Server() const { return m_server; }
+    void SetServer(const QString &server) { m_server = server; }
+    QString Database() const { return m_database; }
+    void SetDatabase(const QString &database) { m_database = database; }
+    QString Username() const { return m_username; }
+    void SetUsername(const QString &user) { m_username = user; }
+    QString Password() const { return m_password; }
+    void SetPassword(const QString &password) { m_password = password; }
+    int Port() const { return m_port; }
+    // 0 leaves the provider's default port in force.
+    void SetPort(int port) { m_port = port; }
+    // Provider-specific options, one "name=value" per line; replaces the earlier list whole.
+    void SetSpecificOptions(const QString &text);
+    QStringList SpecificOptions() const { return m_options; }
+
+    // Opens the connection; raises DbError with the driver's message on failure, and with
+    // what to install when the provider's driver is missing. AfterConnect runs once open.
+    void Open();
+    // Closes the connection and every dataset on it.
+    void Close();
+    bool Connected() const;
+
+    // Runs after a successful Open.
+    std::function<void(Connection &)> AfterConnect;
+
+    // The Qt handle, valid while connected (for the datasets of this layer).
+    QSqlDatabase handle() const;
+    // How parameters and quoting work on the connected server.
+    SqlDialect dialect() const;
+    // The Qt driver name and connection parameters Open would use (for tests and messages).
+    QString driverName() const;
+    QString odbcConnectionString() const;
+
+signals:
+    void aboutToClose();
+
+private:
+    void requireDriver(const QString &driver, const QString &package) const;
+    QString odbcDriverFor(const QStringList &candidates, const QString &what) const;
+
+    QString m_provider;
+    QString m_server;
+    QString m_database;
+    QString m_username;
+    QString m_password;
+    int m_port = 0;
+    QStringList m_options;
+    QString m_qtName;
+    bool m_open = false;
+};
+
+// The ODBC drivers unixODBC has registered (names of odbcinst.ini's sections).
+QStringList installedOdbcDrivers();
+
+} // namespace Kolvetra::Db
