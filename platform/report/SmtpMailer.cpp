@@ -1,0 +1,149 @@
+// libcurl SMTP transfer. Verbose output stays off so that nothing of the session (and so
+// no password) reaches a terminal or a log.
+#include "platform/report/SmtpMailer.h"
+
+#include <QRegularExpression>
+#include <curl/curl.h>
+
+namespace {
+
+struct Upload
+{
+    const QByteArray *data;
+    qsizetype offset = 0;
+};
+
+size_t readChunk(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *up = static_cast<Upload *>(user);
+    const qsizetype room = qsizetype(size * count);
+    const qsizetype left = up->data->size() - up->offset;
+    const qsizetype n = qMin(room, left);
+    if (n > 0) {
+        memcpy(buffer, up->data->constData() + up->offset, size_t(n));
+        up->offset += n;
+    }
+    return size_t(n);
+}
+
+void initCurl()
+{
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    Q_UNUSED(done);
+}
+
+QString reason(CURLcode code, const char *detail)
+{
+    // A refusal by the server ("RCPT failed: 550") is shown with the server's own reply,
+    // which helps the user and never holds the password.
+    const QString text = QString::fromUtf8(detail).trimmed();
+    static const QRegularExpression reply(QStringLiteral("\\b[45]\\d\\d\\b"));
+    if (code != CURLE_LOGIN_DENIED && reply.match(text).hasMatch())
+        return QStringLiteral("sunucu isteği reddetti (%1)").arg(text.left(200));
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("sunucu adı çözümlenemedi");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("sunucuya bağlanılamadı");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("sunucu zamanında yanıt vermedi");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("kullanıcı adı ya da şifre kabul edilmedi");
+    case CURLE_USE_SSL_FAILED:
+        return QStringLiteral("sunucu şifreli bağlantıyı (STARTTLS) desteklemiyor");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("sunucunun sertifikası doğrulanamadı");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("şifreli bağlantı kurulamadı");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+        return QStringLiteral("sunucu bağlantıyı kesti");
+    case CURLE_SEND_FAIL_REWIND:
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("sunucu iletiyi kabul etmedi");
+    default:
+        break;
+    }
+    return text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(code)) : text;
+}
+
+} // namespace
+
+namespace SmtpMailer {
+
+bool isValidHost(const QString &host)
+{
+    static const QRegularExpression name(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]{0,251}[A-Za-z0-9])?$"));
+    static const QRegularExpression v6(QStringLiteral("^\\[[0-9A-Fa-f:.]{2,45}\\]$"));
+    return name.match(host).hasMatch() || v6.match(host).hasMatch();
+}
+
+bool send(const SmtpAccount &account, const QString &from, const QStringList &recipients,
+          const QByteArray &message, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = QStringLiteral("E-posta gönderilemedi: %1.").arg(why);
+        return false;
+    };
+    if (!isValidHost(account.host))
+        return fail(QStringLiteral("geçersiz SMTP sunucusu \"%1\"").arg(account.host.left(100)));
+    if (account.port < 1 || account.port > 65535)
+        return fail(QStringLiteral("geçersiz SMTP portu %1").arg(account.port));
+    if (recipients.isEmpty())
+        return fail(QStringLiteral("alıcı yok"));
+
+    initCurl();
+    CURL *curl = curl_easy_init();
+    if (!curl)
+        return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
+    const QByteArray scheme = account.security == SmtpAccount::Smtps ? "smtps" : "smtp";
+    const QByteArray url = scheme + "://" + account.host.toLatin1() + ":"
+                           + QByteArray::number(account.port) + "/kolvetra";
+    const QByteArray fromBytes = "<" + from.toLatin1() + ">";
+    const QByteArray login = account.login.toUtf8();
+    const QByteArray password = account.password.toUtf8();
+    const QByteArray caFile = account.caFile.toLocal8Bit();
+    curl_slist *rcpt = nullptr;
+    for (const QString &r : recipients)
+        rcpt = curl_slist_append(rcpt, ("<" + r.toLatin1() + ">").constData());
+    char detail[CURL_ERROR_SIZE] = {0};
+    Upload upload{&message};
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    if (account.security == SmtpAccount::StartTls)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (!login.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, fromBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readChunk);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(qMax(1, account.timeoutSeconds)));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, account.timeoutSeconds)));
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(rcpt);
+    curl_easy_cleanup(curl);
+    if (code != CURLE_OK)
+        return fail(reason(code, detail));
+    return true;
+}
+
+} // namespace SmtpMailer

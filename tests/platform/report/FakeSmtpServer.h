@@ -1,0 +1,41 @@
+// A small SMTP server on loopback for the mail export tests: it accepts one session at a
+// time in its own thread, records the commands and the message it receives, and can be
+// told to refuse, to drop the connection or to stay silent.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <atomic>
+#include <thread>
+
+class FakeSmtpServer
+{
+public:
+    enum Mode { Accept, RefuseRecipient, RefuseLogin, DropAfterGreeting, Silent };
+
+    explicit FakeSmtpServer(Mode mode = Accept);
+    ~FakeSmtpServer();
+
+    int port() const { return fPort; }
+    // Commands received, one per line, in order (the message itself is in message()).
+    QList<QByteArray> commands() const;
+    // Everything received between DATA and the final dot.
+    QByteArray message() const;
+    // Everything received on the connection, byte for byte.
+    QByteArray transcript() const;
+
+private:
+    void serve();
+    void session(int fd);
+
+    Mode fMode;
+    int fListen = -1;
+    int fPort = 0;
+    std::atomic<bool> fStop{false};
+    std::thread fThread;
+    mutable QMutex fMutex;
+    QList<QByteArray> fCommands;
+    QByteArray fMessage;
+    QByteArray fTranscript;
+};

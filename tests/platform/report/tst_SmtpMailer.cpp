@@ -1,0 +1,200 @@
+// Mail export over SMTP against a loopback server: the message that arrives carries the
+// headers, the Turkish subject and the attachment; refusals, drops and silence give a
+// Turkish error; a required STARTTLS is never skipped; the password appears in no error.
+#include "platform/report/MailMessage.h"
+#include "platform/report/SmtpMailer.h"
+#include "tests/platform/report/FakeSmtpServer.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Password = QStringLiteral("gizli-Şifre-123");
+
+MailContent sampleMail()
+{
+    MailContent m;
+    m.fromName = QStringLiteral("Kolvetra Kullanıcısı");
+    m.fromAddress = QStringLiteral("gonderen@example.com");
+    m.to = QStringLiteral("alici@example.com; ikinci@example.com");
+    m.subject = QStringLiteral("Bölgenin İçerdiği Noktalar – Çankaya, Şişli ve Üsküdar güzergâhı");
+    m.body = QStringLiteral("Merhaba,\nrapor ektedir.");
+    m.attachmentName = QStringLiteral("Bölge raporu.pdf");
+    m.attachmentType = "application/pdf";
+    for (int i = 0; i < 5000; ++i)
+        m.attachment += char(i % 251);
+    return m;
+}
+
+SmtpAccount account(const FakeSmtpServer &server)
+{
+    SmtpAccount a;
+    a.host = QStringLiteral("127.0.0.1");
+    a.port = server.port();
+    a.login = QStringLiteral("kullanici");
+    a.password = Password;
+    a.timeoutSeconds = 5;
+    return a;
+}
+
+bool sendTo(const SmtpAccount &a, const MailContent &m, QString *error)
+{
+    const auto message = MailMessage::build(m, error);
+    if (!message)
+        return false;
+    const auto to = MailMessage::recipients(m.to, error);
+    return SmtpMailer::send(a, m.fromAddress, *to, *message, error);
+}
+
+// The decoded value of a header that may be folded into several encoded words.
+QString decodedHeader(const QByteArray &message, const QByteArray &name)
+{
+    const qsizetype start = message.indexOf("\r\n" + name + ": ");
+    EXPECT_GE(start, 0) << name.constData();
+    qsizetype end = start + 2;
+    QByteArray value;
+    for (;;) {
+        const qsizetype eol = message.indexOf("\r\n", end);
+        value += message.mid(end, eol - end);
+        end = eol + 2;
+        if (message.at(end) != ' ')
+            break;
+    }
+    value = value.mid(name.size() + 2);
+    static const QRegularExpression word(QStringLiteral("=\\?UTF-8\\?B\\?([^?]*)\\?="));
+    QByteArray decoded;
+    auto it = word.globalMatch(QString::fromLatin1(value));
+    if (!it.hasNext())
+        return QString::fromLatin1(value);
+    while (it.hasNext())
+        decoded += QByteArray::fromBase64(it.next().captured(1).toLatin1());
+    return QString::fromUtf8(decoded);
+}
+
+} // namespace
+
+TEST(SmtpMailer, ServerReceivesHeadersSubjectAndAttachment)
+{
+    FakeSmtpServer server;
+    const MailContent mail = sampleMail();
+    QString error;
+    ASSERT_TRUE(sendTo(account(server), mail, &error)) << error.toStdString();
+
+    const QList<QByteArray> commands = server.commands();
+    EXPECT_TRUE(std::any_of(commands.begin(), commands.end(), [](const QByteArray &c) {
+        return c.startsWith("MAIL FROM:<gonderen@example.com>");
+    }));
+    EXPECT_TRUE(commands.contains("RCPT TO:<alici@example.com>"));
+    EXPECT_TRUE(commands.contains("RCPT TO:<ikinci@example.com>"));
+    // The login went to the server (and only there).
+    const QByteArray plain = QByteArray("\0kullanici\0", 11) + Password.toUtf8();
+    EXPECT_TRUE(server.transcript().contains(plain.toBase64()));
+
+    const QByteArray msg = "\r\n" + server.message();
+    EXPECT_EQ(decodedHeader(msg, "Subject"), mail.subject);
+    EXPECT_EQ(decodedHeader(msg, "From"), QStringLiteral("Kolvetra Kullanıcısı"));
+    EXPECT_TRUE(msg.contains("?= <gonderen@example.com>\r\n"));
+    EXPECT_TRUE(msg.contains("\r\nTo: alici@example.com, ikinci@example.com\r\n"));
+    EXPECT_TRUE(msg.contains("\r\nMIME-Version: 1.0\r\n"));
+    for (const QByteArray &line : msg.split('\n'))
+        EXPECT_LE(line.size(), 999);
+    // The attachment arrives byte for byte under its Turkish name.
+    const qsizetype disp = msg.indexOf("Content-Disposition: attachment;");
+    ASSERT_GE(disp, 0);
+    EXPECT_TRUE(msg.mid(disp, 200).contains("filename*=UTF-8''B%C3%B6lge%20raporu.pdf"));
+    const qsizetype body = msg.indexOf("\r\n\r\n", disp) + 4;
+    const qsizetype end = msg.indexOf("\r\n--", body);
+    QByteArray b64 = msg.mid(body, end - body);
+    b64.replace("\r\n", "");
+    EXPECT_EQ(QByteArray::fromBase64(b64), mail.attachment);
+    EXPECT_TRUE(
+        msg.mid(0, disp).contains("Content-Type: application/pdf; name=\"B_lge raporu.pdf\""));
+}
+
+TEST(SmtpMailer, FailuresGiveTurkishErrorsWithoutThePassword)
+{
+    const struct
+    {
+        FakeSmtpServer::Mode mode;
+        const char *reason;
+    } cases[] = {
+        {FakeSmtpServer::RefuseRecipient, "sunucu isteği reddetti"},
+        {FakeSmtpServer::RefuseLogin, "kullanıcı adı ya da şifre kabul edilmedi"},
+        {FakeSmtpServer::DropAfterGreeting, "sunucu bağlantıyı kesti"},
+        {FakeSmtpServer::Silent, "zamanında yanıt vermedi"},
+    };
+    for (const auto &c : cases) {
+        FakeSmtpServer server(c.mode);
+        SmtpAccount a = account(server);
+        a.timeoutSeconds = 2;
+        QString error;
+        EXPECT_FALSE(sendTo(a, sampleMail(), &error)) << c.reason;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("E-posta gönderilemedi: ")))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+        EXPECT_FALSE(error.contains(Password));
+        EXPECT_TRUE(server.message().isEmpty());
+    }
+}
+
+TEST(SmtpMailer, RequiredStartTlsIsNeverSkipped)
+{
+    // The server offers no STARTTLS: the mail must not go out in clear text.
+    FakeSmtpServer server;
+    SmtpAccount a = account(server);
+    a.security = SmtpAccount::StartTls;
+    QString error;
+    EXPECT_FALSE(sendTo(a, sampleMail(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("STARTTLS"))) << error.toStdString();
+    for (const QByteArray &c : server.commands()) {
+        EXPECT_FALSE(c.startsWith("AUTH")) << c.constData();
+        EXPECT_FALSE(c.startsWith("MAIL")) << c.constData();
+    }
+    EXPECT_FALSE(server.transcript().contains(Password.toUtf8().toBase64()));
+    EXPECT_TRUE(server.message().isEmpty());
+}
+
+TEST(SmtpMailer, UnsafeInputIsRefusedBeforeConnecting)
+{
+    FakeSmtpServer server;
+    const struct
+    {
+        const char *what;
+        std::function<void(MailContent &, SmtpAccount &)> change;
+        const char *message;
+    } cases[] = {
+        {"line break in subject",
+         [](MailContent &m, SmtpAccount &) { m.subject = QStringLiteral("Konu\r\nBcc: x@y.com"); },
+         "Konu satır sonu içeremez."},
+        {"line break in recipient",
+         [](MailContent &m, SmtpAccount &) { m.to = QStringLiteral("a@b.com\nRCPT TO:<c@d.com>"); },
+         "Alıcı adresinde satır sonu olamaz."},
+        {"line break in sender",
+         [](MailContent &m, SmtpAccount &) { m.fromAddress = QStringLiteral("a@b.com\r\n"); },
+         "Geçersiz gönderen adresi"},
+        {"line break in sender name",
+         [](MailContent &m, SmtpAccount &) { m.fromName = QStringLiteral("Ad\nTo: x@y.com"); },
+         "Gönderen adı satır sonu içeremez."},
+        {"angle brackets in recipient",
+         [](MailContent &m, SmtpAccount &) { m.to = QStringLiteral("a@b.com>,<c@d.com"); },
+         "Geçersiz alıcı adresi"},
+        {"no recipient", [](MailContent &m, SmtpAccount &) { m.to = QStringLiteral(" ; "); },
+         "Alıcı adresi girilmedi."},
+        {"host that changes the address",
+         [](MailContent &, SmtpAccount &a) { a.host = QStringLiteral("evil.com/x?@127.0.0.1"); },
+         "geçersiz SMTP sunucusu"},
+        {"port out of range", [](MailContent &, SmtpAccount &a) { a.port = 70000; },
+         "geçersiz SMTP portu"},
+    };
+    for (const auto &c : cases) {
+        MailContent m = sampleMail();
+        SmtpAccount a = account(server);
+        c.change(m, a);
+        QString error;
+        EXPECT_FALSE(sendTo(a, m, &error)) << c.what;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.message)))
+            << c.what << ": " << error.toStdString();
+    }
+    EXPECT_TRUE(server.transcript().isEmpty());
+}
