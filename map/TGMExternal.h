@@ -1,0 +1,40 @@
+// The one object the map page's web channel publishes, seen by the page as `external`.
+// DecodeJScript passes the page's six values, numbers written in the host's number
+// format, through the automation bridge to the map component; ScriptDone reports the
+// end of a statement to the script host; Invoke resolves any other member by name.
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class TGoMaps;
+class TAutoObjectDispatch;
+
+class TGMExternal : public QObject
+{
+    Q_OBJECT
+public:
+    TGMExternal(TGoMaps *component, std::function<void(int, const QString &)> scriptDone,
+                QObject *parent = nullptr);
+    ~TGMExternal() override;
+
+    // The text a page value arrives as: strings unchanged, numbers in the host's number
+    // format, booleans "True"/"False", null and undefined empty.
+    static QString ArgumentText(const QVariant &value);
+
+    // Returns an empty text, or the message of the failure (a value that does not
+    // convert, an error in a host handler), which the page sees as the call's result.
+    Q_INVOKABLE QString DecodeJScript(const QVariant &item, const QVariant &action,
+                                      const QVariant &param1, const QVariant &param2,
+                                      const QVariant &param3, const QVariant &param4);
+    Q_INVOKABLE void ScriptDone(int sequence, const QString &error);
+    // Member `name` of the external object called or read with `args`; answers
+    // {"value": …} or {"error": message}.
+    Q_INVOKABLE QVariant Invoke(const QString &name, const QVariantList &args);
+
+private:
+    std::unique_ptr<TAutoObjectDispatch> fDispatch;
+    std::function<void(int, const QString &)> fScriptDone;
+};

@@ -1,0 +1,56 @@
+// The texts the map component writes to build its page: the on-the-fly page skeleton
+// and the statements of the first initialisation steps. Pure functions of their
+// arguments, so that tests compare them with the expected texts.
+#pragma once
+
+#include "map/TGMTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace TGMPage {
+
+inline const QString CRLF = QStringLiteral("\r\n");
+
+// The page skeleton written in work mode wmOnFly. `loaderUrl` is the map API loader
+// ("…/jsapi"); width and height are pixels; `autoSize` adds the resize handler;
+// `noMargin` the margin-free style block.
+QString OnFlyPageText(const QString &loaderUrl, int width, int height, bool autoSize,
+                      bool noMargin);
+
+// The check of a loaded gateway page: reports 'mapfilestatus' 0 or 1.
+QString GatewayCheckScript();
+
+// A statement addressed to the Earth plug-in.
+QString EarthScript(const QString &script);
+
+// "NORMAL", "SATELLITE", "HYBRID", "PHYSICAL", "SATELLITE_3D".
+QString MapTypeName(TMapType type);
+
+// The margin statement shared by the size step and the NoMargin setter.
+QString NoMarginScript();
+
+// Size statements: with autoSize the control's size and the resize handler; without
+// it the stored size and, with noMargin, the margin statement.
+QStringList MapSizeScripts(bool autoSize, int controlWidth, int controlHeight, int settingsWidth,
+                           int settingsHeight, bool noMargin);
+
+// The page's script-error handler, reporting to the host.
+QStringList ErrorHandlerScripts();
+
+// Draggable and dragging cursors.
+QStringList MapCursorScripts(TMapCursor draggable, TMapCursor dragging);
+
+// Double-click zoom, scroll-wheel zoom and dragging switches.
+QStringList MapBehaviourScripts(bool doubleClickZoom, bool scrollWheelZoom, bool dragging);
+
+// "map.setCenter(new GLatLng(lat,lng),zoom,G_TYPE_MAP);"
+QString MapCenterScript(double latitude, double longitude, int zoom, TMapType type);
+
+// The centre geocoding of an address: answers 'getpoint' or 'returnstatus' 0.
+QString GeocodeCenterScript(const QString &address, const QString &baseCountryCode);
+
+// One listener per map event, in the order the page build installs them.
+QStringList MapEventScripts();
+
+} // namespace TGMPage

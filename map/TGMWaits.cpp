@@ -1,0 +1,93 @@
+// Nested event loops with an upper bound.
+#include "map/TGMWaits.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTimer>
+#include <algorithm>
+
+namespace TGMWaits {
+
+namespace {
+
+int &maxWait()
+{
+    static int value = [] {
+        QSettings settings(QStringLiteral("Dunel Software"), QStringLiteral("Kolvetra"));
+        bool ok = false;
+        const int v = settings.value(QStringLiteral("Harita/AzamiBeklemeMs")).toInt(&ok);
+        return ok && v > 0 ? v : 30000;
+    }();
+    return value;
+}
+
+void dispatchFor(int ms)
+{
+    // A timer is an event too: it wakes the blocking wait when nothing else comes.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(std::max(0, ms));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
+} // namespace
+
+int MaxWaitMs()
+{
+    return maxWait();
+}
+
+void SetMaxWaitMs(int ms)
+{
+    maxWait() = std::max(1, ms);
+}
+
+void ProcessNextMessage()
+{
+    dispatchFor(50);
+}
+
+void WaitWithMessages(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int limit = std::min(ms, MaxWaitMs());
+    while (clock.elapsed() < limit)
+        dispatchFor(int(limit - clock.elapsed()));
+}
+
+bool WaitUntil(const std::function<bool()> &done, int limitMs)
+{
+    const int limit = limitMs < 0 ? MaxWaitMs() : std::min(limitMs, MaxWaitMs());
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = limit - clock.elapsed();
+        if (left <= 0)
+            return done();
+        dispatchFor(int(std::min<qint64>(left, 50)));
+    }
+    return true;
+}
+
+} // namespace TGMWaits
+
+void TPreciseTimer::Start()
+{
+    fClock.start();
+    fElapsed = 0;
+    fStart = fClock.elapsed();
+}
+
+void TPreciseTimer::Pause()
+{
+    const qint64 now = fClock.isValid() ? fClock.elapsed() : 0;
+    fElapsed += quint32(now - fStart);
+    fStart = now;
+}
+
+void TPreciseTimer::Continue()
+{
+    fStart = fClock.isValid() ? fClock.elapsed() : 0;
+}

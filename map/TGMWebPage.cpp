@@ -1,0 +1,34 @@
+// Navigation rules of the map page.
+#include "map/TGMWebPage.h"
+
+#include <QDebug>
+
+bool TGMWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (OwnAddresses.removeOne(url))
+        return true;
+    if (url.scheme() == QLatin1String("data") && OwnInlineDocuments > 0) {
+        --OwnInlineDocuments;
+        return true;
+    }
+    // The user cannot reload the generated page or leave it through the history.
+    if (type == NavigationTypeReload || type == NavigationTypeBackForward)
+        return false;
+    if (url.toString() == QLatin1String("about:blank"))
+        return true;
+    Q_UNUSED(isMainFrame);
+    return IsAllowedAddress && IsAllowedAddress(url) && url.scheme() != QLatin1String("data");
+}
+
+QWebEnginePage *TGMWebPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
+
+void TGMWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                          const QString &message, int lineNumber,
+                                          const QString &sourceID)
+{
+    if (level == ErrorMessageLevel && qEnvironmentVariableIsSet("KOLVETRA_PAGE_CONSOLE"))
+        qWarning().noquote() << "map page:" << sourceID << lineNumber << message;
+}

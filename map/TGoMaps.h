@@ -1,0 +1,164 @@
+// The map component: a widget that hosts the map page (Qt WebEngine through the
+// script-host seam), builds it, runs script statements in it and receives what the
+// user does there through DecodeJScript, raising the events below as Qt signals.
+//
+// Consumers create it (or THarita), connect the signals they need and call
+// UpdateMap(address) once its collections are filled. Map-level signals carry the
+// component as Sender; overlay signals carry the overlay item and its index.
+#pragma once
+
+#include "map/TGMOptions.h"
+#include "map/TGMTypes.h"
+
+#include <QUrl>
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+class TScriptHost;
+
+class TGoMaps : public QWidget
+{
+    Q_OBJECT
+public:
+    // DesignTime: the component is shown in a form designer and never touches a page.
+    enum TCreateMode { RunTime, DesignTime };
+
+    // `host` (taken over) replaces the Qt WebEngine host, for tests; null = the real one.
+    explicit TGoMaps(QWidget *parent = nullptr, TScriptHost *host = nullptr,
+                     TCreateMode mode = RunTime);
+    ~TGoMaps() override;
+
+    // The component's identification line.
+    virtual QString Copyright() const;
+
+    // Option objects (owned; assign to them, never replace them).
+    TMapSettings *MapSettings() const { return fMapSettings.get(); }
+    TMapConnection *MapConnection() const { return fMapConnection.get(); }
+    TCustomBrowser *CustomBrowser() const { return fCustomBrowser.get(); }
+
+    // The page reports its script errors (OnJavascriptError) instead of the browser.
+    bool HandleJavascriptError = false;
+    // The popup menu that replaces the browser's context menu with UseCustomCtxMenu.
+    QMenu *PopupMenu = nullptr;
+    // The fixed pause before the initialisation of an on-the-fly page, in ms.
+    int OnFlySettleMs = 3500;
+
+    // Answer slots of the waiting operations (−1 waiting).
+    int MapFileStatus = -1;
+    int ReturnStatus = -1;
+    int ReturnDirectionStatus = -1;
+    int ReturnTSPStatus = -1;
+    double ReturnArea = 0;
+    TBounds ReturnBounds;
+    TPointCoordinates ReturnPoint;
+    TPointAddress ReturnAddress;
+    TLatLon ReturnTSPLatLon;
+
+    // Process-wide state: one map component is shown at a time.
+    static bool IsRunTime;
+    static bool MapReady;
+    static bool RestoreEarthView;
+    static bool PageLoaded;
+    static int DownloadCount;
+    static int AttemptCount;
+    static QString HoveredItem;
+
+    // The map is ready: running and its page built.
+    static bool IsMapReady() { return IsRunTime && MapReady; }
+
+    // Runs a statement in the page; a statement's DecodeJScript calls are handled before
+    // it returns. Throws TScriptError when the statement fails. Inside a script batch the
+    // statement is only sent, and failures come from EndScriptBatch.
+    void ExecJScript(const QString &script);
+    // A statement for the Earth plug-in, when the map is ready.
+    void ExecEarthScript(const QString &script);
+    // Pipelines the statements that follow until EndScriptBatch, which waits for them and
+    // throws the first failure (the statements after a failed one do not run).
+    void BeginScriptBatch();
+    void EndScriptBatch();
+
+    // Replaces the page with `html` (first a blank page at "http://localhost/" when the
+    // map is not ready).
+    void LoadHTMLStrings(const QString &html);
+    // Called by the page for every event and answer (and callable by the host).
+    virtual void DecodeJScript(const QString &item, const QString &action, const QString &param1,
+                               const QString &param2, const QString &param3, const QString &param4);
+    QString RemoveHTML(const QString &html) const;
+
+    // Builds the page anew; a non-empty address is geocoded as the centre.
+    void UpdateMap(const QString &address);
+    // Drops the page: blank and not ready.
+    void ResetMap();
+    void LoadMapOnFly(const QString &address);
+    void LoadMapGatewayFile(const QString &address);
+    // True when the loaded gateway page is unusable (a file page, or no `map`).
+    bool GatewayPageFailed();
+    void InitMap(const QString &address, int attempt);
+    // Where the overlay collections create their page objects during a build.
+    virtual void CreateOverlays();
+
+    // There is no Earth plug-in on this platform.
+    bool IsGoogleEarthPluginInstalled() const { return false; }
+
+    // The address of the map API loader ("…/jsapi") and of the service behind it.
+    QUrl MapApiLoader() const;
+    void SetMapServiceUrl(const QUrl &base);
+    // Lets the page reach another origin (a configured tile or data provider).
+    void AllowOrigin(const QUrl &url);
+
+    TScriptHost *ScriptHost() const { return fHost.get(); }
+
+    // True for the key presses the map swallows: Ctrl shortcuts of the browser, but not
+    // AltGr (which arrives as Ctrl+Alt on some keyboards) characters.
+    static bool IsSwallowedKey(Qt::KeyboardModifiers modifiers, int key);
+
+signals:
+    void OnMapInizializeStatus(QObject *Sender, int Attempt, int Status);
+    void OnMapTilesLoaded(QObject *Sender);
+    void OnMapClick(QObject *Sender, double Latitude, double Longitude);
+    void OnMapDblClick(QObject *Sender, double Latitude, double Longitude);
+    void OnMapRightClick(QObject *Sender, int X, int Y);
+    void OnMapMoveStart(QObject *Sender, double CenterLatitude, double CenterLongitude,
+                        double North, double East, double South, double West);
+    void OnMapMoveEnd(QObject *Sender, double CenterLatitude, double CenterLongitude, double North,
+                      double East, double South, double West);
+    void OnMapZoomChange(QObject *Sender, int NewZoomLevel, int OldZoomLevel);
+    void OnMapTypeChange(QObject *Sender, TMapType maptype);
+    void OnMapMouseMove(QObject *Sender, double Latitude, double Longitude, int X, int Y);
+    void OnMapMouseOver(QObject *Sender, double Latitude, double Longitude, int X, int Y);
+    void OnMapMouseOut(QObject *Sender, double Latitude, double Longitude, int X, int Y);
+    void OnJavascriptError(QObject *Sender, const QString &Error, const QString &Line,
+                           const QString &URL);
+    void OnPopupMenuOpen(QObject *Sender, int X, int Y);
+    // Overlay events (the overlay collections raise them).
+    void OnMarkerClick(QObject *Sender, int Index);
+    void OnMarkerDragEnd(QObject *Sender, int Index, double Latitude, double Longitude);
+    void OnPolygonClick(QObject *Sender, int Index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    // Steps of the page build.
+    void InitMapSize();
+    void InitErrorHandler();
+    void InitScriptLibraries();
+    void InitMapCursors();
+    void InitMapView(const QString &address);
+    void InitMapEvents();
+
+private:
+    void downloadComplete();
+    void waitReadyAbove(int state, int limitMs = -1);
+    void showContextMenu(const QPoint &pos);
+    void decodeMap(const QString &action, const QString &p1, const QString &p2, const QString &p3,
+                   const QString &p4);
+
+    std::unique_ptr<TMapSettings> fMapSettings;
+    std::unique_ptr<TMapConnection> fMapConnection;
+    std::unique_ptr<TCustomBrowser> fCustomBrowser;
+    std::unique_ptr<TScriptHost> fHost;
+    QUrl fServiceUrl;
+    int fBatchDepth = 0;
+};

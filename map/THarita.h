@@ -1,0 +1,18 @@
+// The application's map: the map component with the application's identification line,
+// loading its page from the embedded map service's gateway page by default.
+#pragma once
+
+#include "map/TGoMaps.h"
+
+class THarita : public TGoMaps
+{
+    Q_OBJECT
+public:
+    explicit THarita(QWidget *parent = nullptr, TScriptHost *host = nullptr,
+                     TCreateMode mode = RunTime);
+
+    QString Copyright() const override;
+
+    // The gateway page "harita.html" of the embedded map service (started on first use).
+    static QString GatewayAddress();
+};

@@ -1,0 +1,242 @@
+// Statements travel to the page with runJavaScript, wrapped so that the page's runner
+// evaluates them at global scope and reports their end through the web channel. Since
+// the page's DecodeJScript calls travel through the same channel, a statement's
+// callbacks are handled before its end is seen: that is what lets ExecuteScript return
+// only after them, as callers rely on.
+#include "map/TWebEngineHost.h"
+
+#include "map/TGMExternal.h"
+#include "map/TGMRequestInterceptor.h"
+#include "map/TGMWaits.h"
+#include "map/TGMWebPage.h"
+#include "map/TGoMaps.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Kolvetra map host: resource %s is missing", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+void TWebEngineHost::SecureEngineEnvironment()
+{
+#ifdef NDEBUG
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
+                            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    flags.removeIf(
+        [](const QString &f) { return f.startsWith(QLatin1String("--remote-debugging")); });
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
+#endif
+}
+
+TWebEngineHost::TWebEngineHost(TGoMaps *component)
+    : QObject(component)
+{
+    SecureEngineEnvironment();
+    fView = new QWebEngineView(component);
+    fPage = new TGMWebPage(fView);
+    fView->setPage(fPage);
+    fView->setAcceptDrops(false);
+    fInterceptor = new TGMRequestInterceptor(this);
+    fPage->setUrlRequestInterceptor(fInterceptor);
+    fPage->IsAllowedAddress = [this](const QUrl &url) { return fInterceptor->IsAllowed(url); };
+
+    QWebEngineSettings *settings = fPage->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+
+    fChannel = new QWebChannel(this);
+    fExternal = new TGMExternal(
+        component, [this](int n, const QString &e) { scriptDone(n, e); }, this);
+    fChannel->registerObject(QStringLiteral("external"), fExternal);
+    fPage->setWebChannel(fChannel);
+    installPageScripts();
+
+    connect(fPage, &QWebEnginePage::loadStarted, this, [this] {
+        fReadyState = 1;
+        fLoadFailed = false;
+    });
+    connect(fPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        fReadyState = 4;
+        fLoadFailed = !ok;
+        if (OnDownloadComplete)
+            OnDownloadComplete();
+    });
+}
+
+TWebEngineHost::~TWebEngineHost() = default;
+
+void TWebEngineHost::installPageScripts()
+{
+    QWebEngineScript channel;
+    channel.setName(QStringLiteral("kolvetra-external"));
+    channel.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    channel.setWorldId(QWebEngineScript::MainWorld);
+    channel.setRunsOnSubFrames(false);
+    channel.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
+                          + QLatin1Char('\n')
+                          + readResource(QStringLiteral(":/kolvetra/map/external.js")));
+    fPage->scripts().insert(channel);
+    SetTextSelection(false);
+}
+
+void TWebEngineHost::SetTextSelection(bool allowed)
+{
+    fTextSelection = allowed;
+    const QString name = QStringLiteral("kolvetra-selection");
+    for (const QWebEngineScript &s : fPage->scripts().find(name))
+        fPage->scripts().remove(s);
+    if (allowed)
+        return;
+    QWebEngineScript selection;
+    selection.setName(name);
+    selection.setInjectionPoint(QWebEngineScript::DocumentReady);
+    selection.setWorldId(QWebEngineScript::ApplicationWorld);
+    selection.setSourceCode(
+        QStringLiteral("(function(){var s=document.createElement('style');"
+                       "s.textContent='*{-webkit-user-select:none;user-select:none;}';"
+                       "(document.head||document.documentElement).appendChild(s);})();"));
+    fPage->scripts().insert(selection);
+}
+
+void TWebEngineHost::SetScrollBars(bool shown)
+{
+    fPage->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+}
+
+QWidget *TWebEngineHost::Widget()
+{
+    return fView;
+}
+
+QWebEnginePage *TWebEngineHost::Page() const
+{
+    return fPage;
+}
+
+QUrl TWebEngineHost::Location() const
+{
+    return fReadyState == 0 ? QUrl() : fPage->url();
+}
+
+void TWebEngineHost::AllowOrigin(const QUrl &url)
+{
+    fInterceptor->AllowOrigin(url);
+}
+
+QString TWebEngineHost::wrap(int sequence, const QString &script, bool sync) const
+{
+    QString literal
+        = QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
+    literal = literal.mid(1, literal.size() - 2); // strip [ ]
+    return QStringLiteral("window.__kolvetraRun ? window.__kolvetraRun(%1, %2, %3) : 'nohost'")
+        .arg(sequence)
+        .arg(literal, sync ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void TWebEngineHost::PostScript(const QString &script)
+{
+    const int n = ++fSequence;
+    fPosted.insert(n, script);
+    fPage->runJavaScript(wrap(n, script, false), QWebEngineScript::MainWorld);
+}
+
+void TWebEngineHost::ExecuteScript(const QString &script)
+{
+    const int n = ++fSequence;
+    fWaitingFor = n;
+    fWaitDone = false;
+    fWaitError.clear();
+    fPage->runJavaScript(wrap(n, script, true), QWebEngineScript::MainWorld,
+                         [this, n](const QVariant &result) {
+                             if (result.toString() == QLatin1String("nohost") && fWaitingFor == n) {
+                                 fWaitDone = true;
+                                 fWaitError = QStringLiteral("there is no map page to run it in");
+                             }
+                         });
+    waitFor(n, script);
+}
+
+void TWebEngineHost::Flush()
+{
+    if (fPosted.isEmpty() && fPendingError.isEmpty())
+        return;
+    ExecuteScript(QString());
+}
+
+void TWebEngineHost::waitFor(int sequence, const QString &script)
+{
+    const bool answered = TGMWaits::WaitUntil([&] { return fWaitDone; });
+    fWaitingFor = -1;
+    fPosted.clear();
+    const QString pending = fPendingError;
+    fPendingError.clear();
+    if (!pending.isEmpty())
+        throw TScriptError(pending.toStdString());
+    if (!answered)
+        throw TScriptError(QStringLiteral("the map page did not run statement %1 in time: %2")
+                               .arg(sequence)
+                               .arg(script.left(200))
+                               .toStdString());
+    if (!fWaitError.isEmpty())
+        throw TScriptError(QStringLiteral("map page statement failed: %1 (statement: %2)")
+                               .arg(fWaitError, script.left(200))
+                               .toStdString());
+}
+
+void TWebEngineHost::scriptDone(int sequence, const QString &error)
+{
+    if (sequence == fWaitingFor) {
+        fWaitDone = true;
+        fWaitError = error;
+        return;
+    }
+    if (!error.isEmpty() && fPendingError.isEmpty())
+        fPendingError = QStringLiteral("map page statement failed: %1 (statement: %2)")
+                            .arg(error, fPosted.value(sequence).left(200));
+}
+
+void TWebEngineHost::LoadPageText(const QString &html, const QUrl &address)
+{
+    fReadyState = 1;
+    fLoadFailed = false;
+    fPage->OwnInlineDocuments += 1;
+    fPage->setHtml(html, address);
+}
+
+void TWebEngineHost::Navigate(const QUrl &url)
+{
+    fReadyState = 1;
+    fLoadFailed = false;
+    fPage->OwnAddresses.append(url);
+    fPage->load(url);
+}
+
+void TWebEngineHost::Stop()
+{
+    fPage->triggerAction(QWebEnginePage::Stop);
+    fReadyState = 4;
+    fLoadFailed = true;
+}

@@ -1,0 +1,72 @@
+// The script host on Qt WebEngine: a hardened view of the map page (navigation only to
+// the page's own origins and "about:blank", no new windows, no file access, no drops,
+// requests only to allowed origins, one published object on the web channel) that
+// runs the component's statements in order and reports their failures.
+#pragma once
+
+#include "map/TScriptHost.h"
+
+#include <QHash>
+#include <QObject>
+#include <QUrl>
+
+class QWebChannel;
+class QWebEnginePage;
+class QWebEngineView;
+class TGMExternal;
+class TGMRequestInterceptor;
+class TGMWebPage;
+class TGoMaps;
+
+class TWebEngineHost : public QObject, public TScriptHost
+{
+    Q_OBJECT
+public:
+    explicit TWebEngineHost(TGoMaps *component);
+    ~TWebEngineHost() override;
+
+    QWidget *Widget() override;
+    void ExecuteScript(const QString &script) override;
+    void PostScript(const QString &script) override;
+    void Flush() override;
+    void LoadPageText(const QString &html, const QUrl &address) override;
+    void Navigate(const QUrl &url) override;
+    void Stop() override;
+    int ReadyState() const override { return fReadyState; }
+    bool LoadFailed() const override { return fLoadFailed; }
+    QUrl Location() const override;
+
+    // Lets the page load from and navigate to the origin of `url`.
+    void AllowOrigin(const QUrl &url);
+    // Chooses whether text in the page can be selected (from the next document on).
+    void SetTextSelection(bool allowed);
+    void SetScrollBars(bool shown);
+
+    QWebEnginePage *Page() const;
+    TGMRequestInterceptor *Interceptor() const { return fInterceptor; }
+
+    // Takes out remote-debugging switches from the engine's environment in release
+    // builds; called before the engine starts.
+    static void SecureEngineEnvironment();
+
+private:
+    void scriptDone(int sequence, const QString &error);
+    void waitFor(int sequence, const QString &script);
+    QString wrap(int sequence, const QString &script, bool sync) const;
+    void installPageScripts();
+
+    QWebEngineView *fView = nullptr;
+    TGMWebPage *fPage = nullptr;
+    QWebChannel *fChannel = nullptr;
+    TGMExternal *fExternal = nullptr;
+    TGMRequestInterceptor *fInterceptor = nullptr;
+    int fReadyState = 0;
+    bool fLoadFailed = false;
+    bool fTextSelection = false;
+    int fSequence = 0;
+    int fWaitingFor = -1;
+    bool fWaitDone = false;
+    QString fWaitError;
+    QString fPendingError;
+    QHash<int, QString> fPosted;
+};

@@ -1,0 +1,145 @@
+// The HTTP side of the embedded map service. The server object lives on a thread of
+// its own so that a page load never waits for the window's thread, which may be busy
+// in a nested wait for that very page.
+#include "platform/mapservice/TMapService.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace MapService {
+
+class TMapService::Worker : public QObject
+{
+public:
+    quint16 listen(quint16 port, const TServiceOptions &options)
+    {
+        fServer = new QHttpServer(this);
+        fOptions = options;
+        fServer->setMissingHandler(
+            [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                answer(request, std::move(responder));
+            });
+        const quint16 bound = fServer->listen(QHostAddress::LocalHost, port);
+        if (bound)
+            fBase = QStringLiteral("http://127.0.0.1:%1/").arg(bound);
+        return bound;
+    }
+
+private:
+    void answer(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+    {
+        if (request.method() != QHttpServerRequest::Method::Get) {
+            responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
+            return;
+        }
+        const TServiceReply reply = serviceContent(request.url().path(), fBase, fOptions);
+        if (reply.status != 200) {
+            responder.write(QByteArrayLiteral("not found"),
+                            {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", "*"}},
+                            QHttpServerResponder::StatusCode::NotFound);
+            return;
+        }
+        // The on-the-fly page lives at "http://localhost/", another origin than the
+        // service, and loads the API modules and data from here.
+        responder.write(reply.body, {{"Content-Type", reply.mimeType},
+                                     {"Access-Control-Allow-Origin", "*"},
+                                     {"Cache-Control", "no-cache"}});
+    }
+
+    QHttpServer *fServer = nullptr;
+    TServiceOptions fOptions;
+    QString fBase;
+};
+
+TMapService::TMapService(QObject *parent)
+    : QObject(parent)
+{}
+
+TMapService::~TMapService()
+{
+    stop();
+}
+
+TMapService *TMapService::instance()
+{
+    static TMapService *service = [] {
+        auto *s = new TMapService(QCoreApplication::instance());
+        s->start(configuredPort());
+        return s;
+    }();
+    return service;
+}
+
+quint16 TMapService::configuredPort()
+{
+    QSettings settings(QStringLiteral("Dunel Software"), QStringLiteral("Kolvetra"));
+    bool ok = false;
+    const uint port = settings.value(QStringLiteral("Harita/ServisPortu")).toUInt(&ok);
+    return ok && port > 0 && port < 65536 ? quint16(port) : DefaultPort;
+}
+
+bool TMapService::start(quint16 port, const TServiceOptions &options)
+{
+    stop();
+    fOptions = options;
+    fThread = new QThread;
+    fThread->setObjectName(QStringLiteral("KolvetraMapService"));
+    fWorker = new Worker;
+    fWorker->moveToThread(fThread);
+    fThread->start();
+    quint16 bound = 0;
+    QMetaObject::invokeMethod(
+        fWorker, [&] { bound = fWorker->listen(port, options); }, Qt::BlockingQueuedConnection);
+    if (bound) {
+        fOwn = true;
+        fBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(bound));
+        return true;
+    }
+    stop();
+    if (port != 0 && isKolvetraService(port)) {
+        fOwn = false;
+        fBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+        return true;
+    }
+    qWarning("Kolvetra map service: cannot listen on 127.0.0.1:%u", unsigned(port));
+    return false;
+}
+
+void TMapService::stop()
+{
+    if (fThread) {
+        QMetaObject::invokeMethod(
+            fWorker, [w = fWorker] { delete w; }, Qt::BlockingQueuedConnection);
+        fThread->quit();
+        fThread->wait();
+        delete fThread;
+    }
+    fThread = nullptr;
+    fWorker = nullptr;
+    fBaseUrl.clear();
+    fOwn = false;
+}
+
+bool TMapService::isKolvetraService(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write("GET /kolvetra/ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(1000)) {
+        answer += socket.readAll();
+        if (answer.contains(pingText()))
+            return true;
+    }
+    return answer.contains(pingText());
+}
+
+} // namespace MapService

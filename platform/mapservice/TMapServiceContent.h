@@ -1,0 +1,35 @@
+// What the embedded map service answers for a path: the API loader and modules, the
+// vendored Leaflet and map data, the gateway page, the icon images and the page
+// configuration. Pure function of the request, so it is tested without a socket.
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace MapService {
+
+struct TServiceReply
+{
+    int status = 404;
+    QByteArray mimeType;
+    QByteArray body;
+};
+
+struct TServiceOptions
+{
+    // Online raster tile address templates by map type key ("normal", "satellite",
+    // "hybrid", "physical", "satellite_3d"); empty means the offline basemap.
+    QMap<QString, QString> tileTemplates;
+};
+
+// The answer for a GET of `path` (URL path, already decoded, starting with "/"),
+// where `base` is the service's own root address ("http://127.0.0.1:port/").
+TServiceReply serviceContent(const QString &path, const QString &base,
+                             const TServiceOptions &options);
+
+// The text the service answers at "/kolvetra/ping", by which a second instance of the
+// application recognises a running service.
+QByteArray pingText();
+
+} // namespace MapService

@@ -1,0 +1,79 @@
+// The map controls the page statements create (scale, zoom, map type, overview, …),
+// each a small object that puts a Leaflet control on the map when added.
+import L from '../vendor.js';
+import { GControlPosition, G_ANCHOR_TOP_LEFT, G_ANCHOR_TOP_RIGHT, G_ANCHOR_BOTTOM_LEFT } from './GControlPosition.js';
+
+export class GControl {
+    constructor(defaultAnchor) {
+        this._defaultPosition = new GControlPosition(defaultAnchor);
+        this._leaflet = null;
+    }
+    getDefaultPosition() { return this._defaultPosition; }
+    printable() { return false; }
+    selectable() { return false; }
+
+    // Called by GMap2.addControl; returns the Leaflet control.
+    _addTo(map, position) {
+        this._leaflet = this._create(map, position.corner());
+        if (this._leaflet) this._leaflet.addTo(map._leaflet);
+        return this._leaflet;
+    }
+    _removeFrom(map) {
+        if (this._leaflet) map._leaflet.removeControl(this._leaflet);
+        this._leaflet = null;
+    }
+    _create() { return null; }
+}
+
+class ZoomControl extends GControl {
+    constructor() { super(G_ANCHOR_TOP_LEFT); }
+    _create(map, corner) { return L.control.zoom({ position: corner }); }
+}
+
+export class GScaleControl extends GControl {
+    constructor() { super(G_ANCHOR_BOTTOM_LEFT); }
+    _create(map, corner) { return L.control.scale({ position: corner, imperial: false }); }
+}
+export class GSmallZoomControl extends ZoomControl {}
+export class GSmallZoomControl3D extends ZoomControl {}
+export class GLargeMapControl extends ZoomControl {}
+export class GLargeMapControl3D extends ZoomControl {}
+export class GSmallMapControl extends ZoomControl {}
+
+// One button per map type of the map; the current type is highlighted.
+export class GMapTypeControl extends GControl {
+    constructor() { super(G_ANCHOR_TOP_RIGHT); }
+    _create(map, corner) {
+        const Control = L.Control.extend({
+            onAdd: () => {
+                const div = L.DomUtil.create('div', 'kv-maptypes leaflet-bar');
+                const draw = () => {
+                    div.innerHTML = '';
+                    for (const type of map.getMapTypes()) {
+                        const a = L.DomUtil.create('a', '', div);
+                        a.href = '#';
+                        a.textContent = type.getName();
+                        a.style.width = 'auto';
+                        a.style.padding = '0 6px';
+                        if (type === map.getCurrentMapType()) a.style.fontWeight = 'bold';
+                        L.DomEvent.on(a, 'click', e => { L.DomEvent.stop(e); map.setMapType(type); });
+                    }
+                };
+                draw();
+                this._redraw = draw;
+                return div;
+            },
+        });
+        return new Control({ position: corner });
+    }
+    _refresh() { if (this._redraw) this._redraw(); }
+}
+export class GHierarchicalMapTypeControl extends GMapTypeControl {}
+export class GMenuMapTypeControl extends GMapTypeControl {}
+
+export class GOverviewMapControl extends GControl {
+    constructor() { super(3); }
+}
+export class GNavLabelControl extends GControl {
+    constructor() { super(G_ANCHOR_TOP_LEFT); }
+}

@@ -1,0 +1,39 @@
+// Entry of the map API module: publishes the API objects the page statements use as
+// globals, as the API loader of the original service did.
+import { GLatLng } from './core/GLatLng.js';
+import { GLatLngBounds } from './core/GLatLngBounds.js';
+import { GPoint, GSize } from './core/GGeometry.js';
+import { GEvent } from './core/GEvent.js';
+import { GMap2 } from './map/GMap2.js';
+import * as types from './map/MapTypes.js';
+import * as position from './map/GControlPosition.js';
+import * as controls from './map/controls.js';
+import { GClientGeocoder } from './services/GClientGeocoder.js';
+
+Object.assign(window, {
+    GLatLng, GLatLngBounds, GPoint, GSize, GEvent, GMap2, GClientGeocoder,
+    GMapType: types.GMapType,
+    G_NORMAL_MAP: types.G_NORMAL_MAP,
+    G_SATELLITE_MAP: types.G_SATELLITE_MAP,
+    G_HYBRID_MAP: types.G_HYBRID_MAP,
+    G_PHYSICAL_MAP: types.G_PHYSICAL_MAP,
+    G_SATELLITE_3D_MAP: types.G_SATELLITE_3D_MAP,
+    G_DEFAULT_MAP_TYPES: types.G_DEFAULT_MAP_TYPES,
+    GControlPosition: position.GControlPosition,
+    G_ANCHOR_TOP_LEFT: position.G_ANCHOR_TOP_LEFT,
+    G_ANCHOR_TOP_RIGHT: position.G_ANCHOR_TOP_RIGHT,
+    G_ANCHOR_BOTTOM_LEFT: position.G_ANCHOR_BOTTOM_LEFT,
+    G_ANCHOR_BOTTOM_RIGHT: position.G_ANCHOR_BOTTOM_RIGHT,
+    GControl: controls.GControl,
+    GScaleControl: controls.GScaleControl,
+    GSmallZoomControl: controls.GSmallZoomControl,
+    GSmallZoomControl3D: controls.GSmallZoomControl3D,
+    GLargeMapControl: controls.GLargeMapControl,
+    GLargeMapControl3D: controls.GLargeMapControl3D,
+    GSmallMapControl: controls.GSmallMapControl,
+    GMapTypeControl: controls.GMapTypeControl,
+    GHierarchicalMapTypeControl: controls.GHierarchicalMapTypeControl,
+    GMenuMapTypeControl: controls.GMenuMapTypeControl,
+    GOverviewMapControl: controls.GOverviewMapControl,
+    GNavLabelControl: controls.GNavLabelControl,
+});

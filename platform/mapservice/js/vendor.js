@@ -1,0 +1,3 @@
+// Leaflet, as the one module every map-service file imports it from.
+import * as Leaflet from './vendor/leaflet/leaflet-src.esm.js';
+export default Leaflet;

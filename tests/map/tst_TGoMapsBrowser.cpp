@@ -1,0 +1,256 @@
+// The map component in real Chromium (offscreen), against the embedded map service on a
+// free loopback port: both ways of loading the page, statement execution with page
+// callbacks and errors, the number format of the host, and the hardening of the view.
+#include "map/TGMWaits.h"
+#include "map/TGoMaps.h"
+#include "map/TScriptHost.h"
+#include "map/TWebEngineHost.h"
+#include "platform/mapservice/TMapService.h"
+#include "tests/support/SilentServer.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Status
+{
+    int attempt;
+    int status;
+    bool operator==(const Status &o) const { return attempt == o.attempt && status == o.status; }
+};
+
+void PrintTo(const Status &s, std::ostream *os)
+{
+    *os << "(" << s.attempt << "," << s.status << ")";
+}
+
+// One engine, one service and one component for the whole suite.
+class MapBrowser : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        service = new MapService::TMapService;
+        ASSERT_TRUE(service->start(0));
+        maps = new TGoMaps;
+        maps->resize(640, 480);
+        maps->show();
+        maps->SetMapServiceUrl(service->baseUrl());
+        maps->MapSettings()->SetLatitude(37.864555);
+        maps->MapSettings()->SetLongitude(32.481766);
+        maps->MapSettings()->SetZoom(12);
+        maps->OnFlySettleMs = 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete maps;
+        delete service;
+    }
+
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        decoded.clear();
+        connection = QObject::connect(
+            maps, &TGoMaps::OnMapClick, maps, [this](QObject *, double lat, double lng) {
+                decoded << QStringLiteral("click %1 %2").arg(lat).arg(lng);
+            });
+    }
+    void TearDown() override { QObject::disconnect(connection); }
+
+    std::vector<Status> buildGateway(const QString &address)
+    {
+        maps->MapSettings()->WorkMode = wmGatewayFile;
+        maps->MapSettings()->HTMLGatewayFile = address;
+        return build();
+    }
+
+    std::vector<Status> build()
+    {
+        std::vector<Status> statuses;
+        auto c = QObject::connect(maps, &TGoMaps::OnMapInizializeStatus, maps,
+                                  [&](QObject *, int a, int s) {
+                                      if (s != 5)
+                                          statuses.push_back({a, s});
+                                  });
+        maps->UpdateMap(QString());
+        QObject::disconnect(c);
+        return statuses;
+    }
+
+    QWebEnginePage *page() const
+    {
+        return static_cast<TWebEngineHost *>(maps->ScriptHost())->Page();
+    }
+
+    // Evaluates an expression in the page through the external object: its value comes
+    // back as a DecodeJScript 'getarea' answer... no: as a javascript error text.
+    QString evaluate(const QString &expression)
+    {
+        QString answer;
+        auto c = QObject::connect(
+            maps, &TGoMaps::OnJavascriptError, maps,
+            [&](QObject *, const QString &e, const QString &, const QString &) { answer = e; });
+        maps->ExecJScript(QStringLiteral("external.DecodeJScript('javascript', 'error', String(")
+                          + expression + QStringLiteral("), '', '', '');"));
+        QObject::disconnect(c);
+        return answer;
+    }
+
+    static MapService::TMapService *service;
+    static TGoMaps *maps;
+    QStringList decoded;
+    QMetaObject::Connection connection;
+};
+
+MapService::TMapService *MapBrowser::service = nullptr;
+TGoMaps *MapBrowser::maps = nullptr;
+
+TEST_F(MapBrowser, GatewayPageGivesAReadyMapAtTheStoredCentre)
+{
+    const auto statuses = buildGateway(service->gatewayUrl().toString());
+    const std::vector<Status> expected{{1, 0}, {1, 1}, {1, 2}, {1, 4}};
+    EXPECT_EQ(statuses, expected);
+    EXPECT_TRUE(TGoMaps::MapReady);
+    EXPECT_EQ(evaluate(QStringLiteral("map.getCenter().toUrlValue(6) + ' ' + map.getZoom()")),
+              QStringLiteral("37.864555,32.481766 12"));
+    EXPECT_EQ(evaluate(QStringLiteral("!!document.getElementById('travel')")),
+              QStringLiteral("true"));
+}
+
+TEST_F(MapBrowser, OnFlyPageGivesAReadyMapAtLocalhost)
+{
+    maps->MapSettings()->WorkMode = wmOnFly;
+    const auto statuses = build();
+    const std::vector<Status> expected{{0, 0}, {0, 2}, {0, 4}};
+    EXPECT_EQ(statuses, expected);
+    EXPECT_TRUE(TGoMaps::MapReady);
+    EXPECT_EQ(page()->url().host(), QStringLiteral("localhost"));
+    EXPECT_EQ(evaluate(QStringLiteral("map.getCenter().lat()")), QStringLiteral("37.864555"));
+}
+
+TEST_F(MapBrowser, PageCallbacksAreHandledBeforeExecReturns)
+{
+    buildGateway(service->gatewayUrl().toString());
+    ASSERT_TRUE(TGoMaps::MapReady);
+    maps->ExecJScript(QStringLiteral("external.DecodeJScript('map', 'click', 41.5, 29.25, '', '');"
+                                     "external.decodejscript('map', 'click', '1', '2', '', '');"));
+    EXPECT_EQ(decoded,
+              (QStringList{QStringLiteral("click 41.5 29.25"), QStringLiteral("click 1 2")}));
+}
+
+TEST_F(MapBrowser, NumbersArriveInTheHostNumberFormat)
+{
+    buildGateway(service->gatewayUrl().toString());
+    struct Case
+    {
+        QLocale locale;
+        QString expected;
+    } cases[] = {{QLocale::c(), QStringLiteral("37.864555|-0.5|12")},
+                 {QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("37,864555|-0,5|12")}};
+    for (const Case &c : cases) {
+        QLocale::setDefault(c.locale);
+        QString p1, p2, p3;
+        auto conn = QObject::connect(
+            maps, &TGoMaps::OnJavascriptError, maps,
+            [&](QObject *, const QString &e, const QString &line, const QString &url) {
+                p1 = e;
+                p2 = url;
+                p3 = line;
+            });
+        maps->ExecJScript(QStringLiteral(
+            "external.DecodeJScript('javascript', 'error', 37.864555, -0.5, 12, '');"));
+        QObject::disconnect(conn);
+        EXPECT_EQ(p1 + "|" + p2 + "|" + p3, c.expected) << c.locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(MapBrowser, ThrowingStatementReportsItsErrorAndHostGoesOn)
+{
+    buildGateway(service->gatewayUrl().toString());
+    try {
+        maps->ExecJScript(QStringLiteral("throw new Error('kaboom');"));
+        FAIL() << "no error reported";
+    } catch (const TScriptError &e) {
+        EXPECT_NE(std::string(e.what()).find("kaboom"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(maps->ExecJScript(QStringLiteral("this is not script")), TScriptError);
+    // In a batch the statements after a failed one do not run, and the end reports it.
+    maps->BeginScriptBatch();
+    maps->ExecJScript(QStringLiteral("window.kvA = 1;"));
+    maps->ExecJScript(QStringLiteral("undefinedFunction();"));
+    maps->ExecJScript(QStringLiteral("window.kvB = 1;"));
+    EXPECT_THROW(maps->EndScriptBatch(), TScriptError);
+    EXPECT_EQ(evaluate(QStringLiteral("window.kvA + ',' + window.kvB")),
+              QStringLiteral("1,undefined"));
+    // Wrong argument counts and unknown names do not disturb the host.
+    maps->ExecJScript(QStringLiteral("external.DecodeJScript('map');"
+                                     "external.DecodeJScript('nothing', 'nowhere', 1, 2, 3, 4);"
+                                     "external.DecodeJScript('map', 'click', 'x', 'y', '', '');"));
+    maps->ExecJScript(QStringLiteral("external.DecodeJScript('map', 'click', 3, 4, '', '');"));
+    EXPECT_EQ(decoded, QStringList{QStringLiteral("click 3 4")});
+}
+
+TEST_F(MapBrowser, GatewayThatNeverAnswersFailsEveryAttempt)
+{
+    SilentServer silent;
+    maps->MapConnection()->SetAttempts(2);
+    maps->MapConnection()->SetTimeOut(3);
+    const auto statuses = buildGateway(silent.url(QStringLiteral("/harita.html")).toString());
+    maps->MapConnection()->SetAttempts(3);
+    const std::vector<Status> expected{{1, 0}, {1, 1}, {1, 3}, {2, 0}, {2, 1}, {2, 3}};
+    EXPECT_EQ(statuses, expected);
+    EXPECT_FALSE(TGoMaps::MapReady);
+}
+
+TEST_F(MapBrowser, PageWithoutMapOrEmptyAddressFails)
+{
+    maps->MapConnection()->SetAttempts(1);
+    const auto statuses = buildGateway(service->baseUrl().toString() + "kolvetra/ping");
+    maps->MapConnection()->SetAttempts(3);
+    const std::vector<Status> expected{{1, 0}, {1, 1}, {1, 3}};
+    EXPECT_EQ(statuses, expected);
+    EXPECT_FALSE(TGoMaps::MapReady);
+    maps->MapSettings()->HTMLGatewayFile.clear();
+    try {
+        maps->UpdateMap(QString());
+        FAIL() << "no error";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "TGoMaps: remote URL is black!");
+    }
+}
+
+TEST_F(MapBrowser, PageCannotLeaveItsOriginsOrOpenWindows)
+{
+    buildGateway(service->gatewayUrl().toString());
+    ASSERT_TRUE(TGoMaps::MapReady);
+    const QUrl before = page()->url();
+    // A navigation to an outside address, a file, a new window and a request elsewhere.
+    maps->ExecJScript(QStringLiteral(
+        "window.kvOpened = window.open('http://127.0.0.1:9/x.html');"
+        "window.kvImg = new Image(); window.kvImg.onerror = function(){ window.kvBlocked = 1; };"
+        "window.kvImg.src = 'http://192.0.2.1/probe.png';"
+        "location.href = 'file:///etc/hostname';"));
+    TGMWaits::WaitWithMessages(300);
+    EXPECT_EQ(page()->url(), before);
+    EXPECT_EQ(evaluate(QStringLiteral("window.kvOpened")), QStringLiteral("null"));
+    TGMWaits::WaitUntil([&] { return evaluate(QStringLiteral("window.kvBlocked")) == "1"; }, 3000);
+    EXPECT_EQ(evaluate(QStringLiteral("window.kvBlocked")), QStringLiteral("1"));
+    // The page's channel offers the external object and nothing else.
+    maps->ExecJScript(QStringLiteral("new QWebChannel(qt.webChannelTransport, function(c) {"
+                                     "external.DecodeJScript('javascript', 'error', "
+                                     "Object.keys(c.objects).join(','), '', '', '');});"));
+    QString objects;
+    auto conn = QObject::connect(
+        maps, &TGoMaps::OnJavascriptError, maps,
+        [&](QObject *, const QString &e, const QString &, const QString &) { objects = e; });
+    TGMWaits::WaitUntil([&] { return !objects.isEmpty(); }, 3000);
+    QObject::disconnect(conn);
+    EXPECT_EQ(objects, QStringLiteral("external"));
+}
+
+} // namespace
