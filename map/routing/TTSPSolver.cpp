@@ -4,6 +4,7 @@
 #include "map/routing/TTSPSolver.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 
@@ -168,16 +169,19 @@ void TTSPSolver::Dynamic()
     for (int s = 3; s <= n; ++s) {
         std::fill(nextSet.begin(), nextSet.end(), 0);
         for (int idx = NextSubset(s); idx >= 0; idx = NextSubset(s)) {
-            for (int k = 1; k < n; ++k) {
-                if (!nextSet[size_t(k)])
-                    continue;
+            // Subsets without stop 0 are enumerated as well, but no trip starts there.
+            if (!(idx & 1))
+                continue;
+            const unsigned members = unsigned(idx) & ~1u;
+            for (unsigned ks = members; ks; ks &= ks - 1) {
+                const int k = std::countr_zero(ks);
                 double &best = C[at(size_t(idx), k)];
                 best = kNoTrip;
                 const size_t without = size_t(idx) - (size_t(1) << k);
-                for (int m = 1; m < n; ++m) {
-                    if (!nextSet[size_t(m)] || m == k)
-                        continue;
-                    const double v = cost(m, k) + C[at(without, m)];
+                const double *previous = &C[at(without, 0)];
+                for (unsigned ms = members & ~(1u << k); ms; ms &= ms - 1) {
+                    const int m = std::countr_zero(ms);
+                    const double v = cost(m, k) + previous[m];
                     if (v < best) {
                         best = v;
                         P[at(size_t(idx), k)] = m;
