@@ -1,0 +1,21 @@
+// Mails a prepared report: asks with MailExportDialog (when the settings say so), exports
+// the attachment to a temporary file and sends it. Failures are shown in the engine's
+// error dialog.
+#pragma once
+
+#include "platform/report/MailSettings.h"
+#include "platform/report/PreparedReport.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace MailExport {
+
+// Exports and sends without asking; false with a Turkish message.
+bool send(const PreparedReport &report, const MailSettings &settings, QString *error);
+// The whole export with its dialog and error dialog; `settings` keeps what the user typed.
+// True when the mail was sent.
+bool run(const PreparedReport &report, MailSettings &settings, QWidget *parent = nullptr);
+
+} // namespace MailExport

@@ -1,0 +1,86 @@
+// Reading and writing the mail settings.
+#include "platform/report/MailSettings.h"
+
+void MailSettings::load(QSettings &s)
+{
+    s.beginGroup(Group);
+    address = s.value(QStringLiteral("Address"), address).toString();
+    confirmReading = s.value(QStringLiteral("ConfurmReading"), confirmReading).toBool();
+    defaultPath = s.value(QStringLiteral("DefaultPath"), defaultPath).toString();
+    exportNotPrintable = s.value(QStringLiteral("ExportNotPrintable"), exportNotPrintable).toBool();
+    fileName = s.value(QStringLiteral("FileName"), fileName).toString();
+    fromCompany = s.value(QStringLiteral("FromCompany"), fromCompany).toString();
+    fromMail = s.value(QStringLiteral("FromMail"), fromMail).toString();
+    fromName = s.value(QStringLiteral("FromName"), fromName).toString();
+    lines = s.value(QStringLiteral("Lines"), lines).toString();
+    logFile = s.value(QStringLiteral("LogFile"), logFile).toString();
+    login = s.value(QStringLiteral("Login"), login).toString();
+    name = s.value(QStringLiteral("Name"), name).toString();
+    overwritePrompt = s.value(QStringLiteral("OverwritePrompt"), overwritePrompt).toBool();
+    const QString stored = s.value(QStringLiteral("Password")).toString();
+    password = unprotect ? unprotect(stored) : stored;
+    showDialog = s.value(QStringLiteral("ShowDialog"), showDialog).toBool();
+    showExportDialog = s.value(QStringLiteral("ShowExportDialog"), showExportDialog).toBool();
+    showProgress = s.value(QStringLiteral("ShowProgress"), showProgress).toBool();
+    signature = s.value(QStringLiteral("Signature"), signature).toString();
+    smtpHost = s.value(QStringLiteral("SmtpHost"), smtpHost).toString();
+    smtpPort = s.value(QStringLiteral("SmtpPort"), smtpPort).toInt();
+    subject = s.value(QStringLiteral("Subject"), subject).toString();
+    tag = s.value(QStringLiteral("Tag"), tag).toInt();
+    timeOut = s.value(QStringLiteral("TimeOut"), timeOut).toInt();
+    useFileCache = s.value(QStringLiteral("UseFileCache"), useFileCache).toBool();
+    useIniFile = s.value(QStringLiteral("UseIniFile"), useIniFile).toBool();
+    const int sec = s.value(QStringLiteral("Security"), int(security)).toInt();
+    security = sec >= SmtpAccount::None && sec <= SmtpAccount::Smtps ? SmtpAccount::Security(sec)
+                                                                     : SmtpAccount::None;
+    exportFormat = s.value(QStringLiteral("ExportFormat"), exportFormat).toString();
+    s.endGroup();
+}
+
+void MailSettings::save(QSettings &s) const
+{
+    s.beginGroup(Group);
+    s.setValue(QStringLiteral("Address"), address);
+    s.setValue(QStringLiteral("ConfurmReading"), confirmReading);
+    s.setValue(QStringLiteral("DefaultPath"), defaultPath);
+    s.setValue(QStringLiteral("ExportNotPrintable"), exportNotPrintable);
+    s.setValue(QStringLiteral("FileName"), fileName);
+    s.setValue(QStringLiteral("FromCompany"), fromCompany);
+    s.setValue(QStringLiteral("FromMail"), fromMail);
+    s.setValue(QStringLiteral("FromName"), fromName);
+    s.setValue(QStringLiteral("Lines"), lines);
+    s.setValue(QStringLiteral("LogFile"), logFile);
+    s.setValue(QStringLiteral("Login"), login);
+    s.setValue(QStringLiteral("Name"), name);
+    s.setValue(QStringLiteral("OverwritePrompt"), overwritePrompt);
+    if (protect)
+        s.setValue(QStringLiteral("Password"), protect(password));
+    else
+        s.remove(QStringLiteral("Password")); // never in clear text
+    s.setValue(QStringLiteral("ShowDialog"), showDialog);
+    s.setValue(QStringLiteral("ShowExportDialog"), showExportDialog);
+    s.setValue(QStringLiteral("ShowProgress"), showProgress);
+    s.setValue(QStringLiteral("Signature"), signature);
+    s.setValue(QStringLiteral("SmtpHost"), smtpHost);
+    s.setValue(QStringLiteral("SmtpPort"), smtpPort);
+    s.setValue(QStringLiteral("Subject"), subject);
+    s.setValue(QStringLiteral("Tag"), tag);
+    s.setValue(QStringLiteral("TimeOut"), timeOut);
+    s.setValue(QStringLiteral("UseFileCache"), useFileCache);
+    s.setValue(QStringLiteral("UseIniFile"), useIniFile);
+    s.setValue(QStringLiteral("Security"), int(security));
+    s.setValue(QStringLiteral("ExportFormat"), exportFormat);
+    s.endGroup();
+}
+
+SmtpAccount MailSettings::account() const
+{
+    SmtpAccount a;
+    a.host = smtpHost;
+    a.port = smtpPort;
+    a.login = login;
+    a.password = password;
+    a.security = security;
+    a.timeoutSeconds = timeOut > 0 ? timeOut : 60;
+    return a;
+}

@@ -1,0 +1,53 @@
+// The settings of the mail export, kept under "Ana Sayfa/Mail Ayarları" of the
+// application's settings with the names the earlier program used. The password is written
+// only through `protect` (the secret store); without it the password is kept out of
+// storage altogether.
+#pragma once
+
+#include "platform/report/SmtpMailer.h"
+
+#include <QSettings>
+#include <functional>
+
+struct MailSettings
+{
+    static inline const QString Group = QStringLiteral("Ana Sayfa/Mail Ayarları");
+
+    QString address; // recipient
+    bool confirmReading = false;
+    QString defaultPath;
+    bool exportNotPrintable = false;
+    QString fileName;
+    QString fromCompany;
+    QString fromMail;
+    QString fromName;
+    QString lines; // message text
+    QString logFile;
+    QString login;
+    QString name = QStringLiteral("Mail");
+    bool overwritePrompt = false;
+    QString password;
+    bool showDialog = true;
+    bool showExportDialog = true;
+    bool showProgress = true;
+    QString signature;
+    QString smtpHost;
+    int smtpPort = 25;
+    QString subject;
+    int tag = 0;
+    int timeOut = 60;
+    bool useFileCache = true;
+    bool useIniFile = false;
+    // Not among the earlier names: how the connection is secured and the attachment format.
+    SmtpAccount::Security security = SmtpAccount::None;
+    QString exportFormat = QStringLiteral("pdf");
+
+    // Turns the password into its stored form and back; `unprotect` also accepts a value
+    // that is not in the protected form and returns it unchanged.
+    std::function<QString(const QString &)> protect;
+    std::function<QString(const QString &)> unprotect;
+
+    void load(QSettings &settings);
+    void save(QSettings &settings) const;
+    SmtpAccount account() const;
+};

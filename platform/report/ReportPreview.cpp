@@ -1,0 +1,187 @@
+// Pages are painted straight from the prepared primitives at the zoomed size, so opening
+// a long report costs no more than painting its first page.
+#include "platform/report/ReportPreview.h"
+
+#include "platform/report/MailExport.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportErrorDialog.h"
+#include "platform/report/ReportExport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QScrollArea>
+#include <QToolBar>
+
+class PreviewPageWidget : public QWidget
+{
+public:
+    explicit PreviewPageWidget(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void setPage(const PreparedPage *page, double dotsPerMm)
+    {
+        fPage = page;
+        fDotsPerMm = dotsPerMm;
+        const QSizeF mm = page ? page->size : QSizeF(210, 297);
+        setFixedSize(int(mm.width() * dotsPerMm), int(mm.height() * dotsPerMm));
+        update();
+    }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (fPage)
+            PageRenderer::paint(p, *fPage, fDotsPerMm);
+        ++paints;
+    }
+
+private:
+    const PreparedPage *fPage = nullptr;
+    double fDotsPerMm = 1;
+};
+
+ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
+    : QMainWindow(parent)
+    , fReport(report)
+{
+    setWindowTitle(QStringLiteral("Önizleme"));
+    auto *bar = addToolBar(QStringLiteral("Önizleme"));
+    bar->setMovable(false);
+    bar->addAction(QStringLiteral("Yazdır"), this, &ReportPreview::print);
+    bar->addAction(QStringLiteral("Dışa Aktar"), this, &ReportPreview::exportReport);
+    bar->addAction(QStringLiteral("E-posta Gönder"), this, &ReportPreview::mailReport);
+    bar->addSeparator();
+    fZoomBox = new QComboBox(bar);
+    for (int z : {25, 50, 75, 100, 150, 200, 400})
+        fZoomBox->addItem(QStringLiteral("%%1").arg(z), z / 100.0);
+    fZoomBox->setCurrentIndex(3);
+    connect(fZoomBox, &QComboBox::activated, this,
+            [this](int i) { setZoom(fZoomBox->itemData(i).toDouble()); });
+    bar->addWidget(fZoomBox);
+    bar->addSeparator();
+    fFirst = bar->addAction(QStringLiteral("İlk Sayfa"), this, &ReportPreview::firstPage);
+    fPrevious = bar->addAction(QStringLiteral("Önceki Sayfa"), this, &ReportPreview::previousPage);
+    fPageLabel = new QLabel(bar);
+    bar->addWidget(fPageLabel);
+    fNext = bar->addAction(QStringLiteral("Sonraki Sayfa"), this, &ReportPreview::nextPage);
+    fLast = bar->addAction(QStringLiteral("Son Sayfa"), this, &ReportPreview::lastPage);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Kapat"), this, &QWidget::close);
+
+    fScroll = new QScrollArea(this);
+    fScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fScroll->setBackgroundRole(QPalette::Dark);
+    fPageWidget = new PreviewPageWidget(fScroll);
+    fScroll->setWidget(fPageWidget);
+    setCentralWidget(fScroll);
+    resize(900, 1000);
+    showPage(0);
+}
+
+QString ReportPreview::pageText() const
+{
+    return fPageLabel->text();
+}
+
+QWidget *ReportPreview::pageWidget() const
+{
+    return fPageWidget;
+}
+
+int ReportPreview::paintCount() const
+{
+    return fPageWidget->paints;
+}
+
+void ReportPreview::showPage(int index)
+{
+    fPage = qBound(0, index, qMax(0, pageCount() - 1));
+    updateState();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    fZoom = qBound(0.1, zoom, 8.0);
+    updateState();
+}
+
+void ReportPreview::updateState()
+{
+    const double dotsPerMm = fZoom * logicalDpiX() / 25.4;
+    fPageWidget->setPage(pageCount() ? &fReport.pages.at(fPage) : nullptr, dotsPerMm);
+    fPageLabel->setText(
+        QStringLiteral(" Sayfa %1 / %2 ").arg(pageCount() ? fPage + 1 : 0).arg(pageCount()));
+    fFirst->setEnabled(fPage > 0);
+    fPrevious->setEnabled(fPage > 0);
+    fNext->setEnabled(fPage + 1 < pageCount());
+    fLast->setEnabled(fPage + 1 < pageCount());
+}
+
+void ReportPreview::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Yazdır"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    for (int i = 0; i < pageCount(); ++i) {
+        const PreparedPage &page = fReport.pages.at(i);
+        printer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
+        if (i == 0) {
+            if (!painter.begin(&printer)) {
+                ReportErrorDialog::show(this, QStringLiteral("Yazıcı kullanılamıyor."));
+                return;
+            }
+        } else {
+            printer.newPage();
+        }
+        PageRenderer::paint(painter, page, printer.resolution() / 25.4);
+    }
+    painter.end();
+}
+
+void ReportPreview::exportReport()
+{
+    QStringList filters;
+    for (ReportExport::Format f : ReportExport::allFormats())
+        filters << ReportExport::filterText(f);
+    QString chosen;
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Dışa Aktar"), QString(),
+                                                      filters.join(QStringLiteral(";;")), &chosen,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return;
+    const int index = int(filters.indexOf(chosen));
+    const auto format = ReportExport::formatForSuffix(QFileInfo(path).suffix())
+                            .value_or(ReportExport::allFormats().value(qMax(0, index)));
+    QProgressDialog progress(QStringLiteral("Dışa aktarılıyor…"), QStringLiteral("İptal"), 0,
+                             pageCount(), this);
+    progress.setMinimumDuration(500);
+    ReportExport::Options options;
+    options.progress = [&](int done, int) {
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
+    QString error;
+    if (!ReportExport::write(fReport, format, path, &error, options))
+        ReportErrorDialog::show(this, error);
+}
+
+void ReportPreview::mailReport()
+{
+    MailExport::run(fReport, fMail ? *fMail : fOwnMail, this);
+}

@@ -1,0 +1,60 @@
+// The preview window of a prepared report: one page at a time with zoom and page
+// navigation, printing, saving as PDF, export through the filters and mail.
+#pragma once
+
+#include "platform/report/MailSettings.h"
+#include "platform/report/PreparedReport.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class PreviewPageWidget;
+
+class ReportPreview : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit ReportPreview(const PreparedReport &report, QWidget *parent = nullptr);
+
+    int currentPage() const { return fPage; } // 0-based
+    int pageCount() const { return int(fReport.pages.size()); }
+    double zoom() const { return fZoom; }
+    QString pageText() const;
+    // The page widget (tests grab it; it counts its paints).
+    QWidget *pageWidget() const;
+    int paintCount() const;
+
+    // Mail settings used by the mail button (kept between uses by the caller).
+    void setMailSettings(MailSettings *settings) { fMail = settings; }
+
+public slots:
+    void showPage(int index);
+    void firstPage() { showPage(0); }
+    void previousPage() { showPage(fPage - 1); }
+    void nextPage() { showPage(fPage + 1); }
+    void lastPage() { showPage(pageCount() - 1); }
+    void setZoom(double zoom);
+    void print();
+    void exportReport();
+    void mailReport();
+
+private:
+    void updateState();
+
+    PreparedReport fReport;
+    int fPage = 0;
+    double fZoom = 1.0;
+    MailSettings *fMail = nullptr;
+    MailSettings fOwnMail;
+    PreviewPageWidget *fPageWidget;
+    QScrollArea *fScroll;
+    QLabel *fPageLabel;
+    QComboBox *fZoomBox;
+    QAction *fFirst;
+    QAction *fPrevious;
+    QAction *fNext;
+    QAction *fLast;
+};

@@ -1,0 +1,80 @@
+// The preview window opens offscreen on the first page, navigates and zooms, and paints
+// the page's content.
+#include "platform/report/ReportPreview.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+PreparedReport pages(int n)
+{
+    PreparedReport r;
+    for (int i = 0; i < n; ++i) {
+        PreparedPage page{QSizeF(210, 297), {}};
+        PreparedItem box;
+        box.kind = PreparedItem::Box;
+        box.rect = QRectF(10, 10, 190, 20);
+        box.fill = QColor(Qt::black);
+        page.items.append(box);
+        PreparedItem text;
+        text.rect = QRectF(10, 40, 190, 10);
+        text.text = QStringLiteral("Sayfa %1").arg(i + 1);
+        page.items.append(text);
+        r.pages.append(page);
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(ReportPreview, OpensOnTheFirstPageAndNavigates)
+{
+    ReportPreview preview(pages(3));
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(preview.pageText().trimmed(), QStringLiteral("Sayfa 1 / 3"));
+    const struct
+    {
+        void (ReportPreview::*step)();
+        int page;
+    } steps[] = {
+        {&ReportPreview::previousPage, 0}, {&ReportPreview::nextPage, 1},
+        {&ReportPreview::nextPage, 2},     {&ReportPreview::nextPage, 2},
+        {&ReportPreview::firstPage, 0},    {&ReportPreview::lastPage, 2},
+    };
+    for (const auto &s : steps) {
+        (preview.*s.step)();
+        EXPECT_EQ(preview.currentPage(), s.page);
+        EXPECT_EQ(preview.pageText().trimmed(), QStringLiteral("Sayfa %1 / 3").arg(s.page + 1));
+    }
+}
+
+TEST(ReportPreview, ZoomScalesThePageAndContentIsPainted)
+{
+    ReportPreview preview(pages(2));
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QSize normal = preview.pageWidget()->size();
+    preview.setZoom(2.0);
+    EXPECT_NEAR(preview.pageWidget()->width(), normal.width() * 2, 2);
+    EXPECT_NEAR(preview.pageWidget()->height(), normal.height() * 2, 2);
+    preview.setZoom(0.5);
+    const QImage image = preview.pageWidget()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(preview.paintCount(), 0);
+    // The black box 10 mm from the top left, the white margin around it.
+    const double px = image.width() / 210.0;
+    EXPECT_EQ(image.pixelColor(int(20 * px), int(20 * px)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(int(5 * px), int(5 * px)), QColor(Qt::white));
+}
+
+TEST(ReportPreview, EmptyReportShowsNoPage)
+{
+    ReportPreview preview{PreparedReport()};
+    EXPECT_EQ(preview.pageText().trimmed(), QStringLiteral("Sayfa 0 / 0"));
+    preview.nextPage();
+    EXPECT_EQ(preview.currentPage(), 0);
+}
