@@ -8,9 +8,11 @@
 #include "platform/mapservice/TMapService.h"
 #include "tests/support/SilentServer.h"
 
+#include "tests/support/QtPrinters.h"
 #include <QLocale>
 #include <QSignalSpy>
 #include <QWebEnginePage>
+
 #include <gtest/gtest.h>
 
 namespace {
