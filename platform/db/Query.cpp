@@ -64,6 +64,18 @@ QString textKey(const QVariant &v)
     return v.toString();
 }
 
+// Case folding for case-insensitive matching that also treats the Turkish dotted and
+// dotless i (İ, ı) as i, so that "İzmir", "izmir" and "IZMIR" match.
+QString folded(const QString &text)
+{
+    QString out = text.toLower();
+    for (QChar &c : out)
+        if (c == QChar(0x0131))
+            c = u'i';
+    out.remove(QChar(0x0307)); // the combining dot that lower-casing İ leaves
+    return out;
+}
+
 } // namespace
 
 Query::Query(QObject *parent)
@@ -480,9 +492,10 @@ int Query::findScan(const QList<Field *> &fields, const QVariantList &values,
                 match = v.isNull() && w.isNull();
             } else if (fields[i]->Kind() == FieldKind::Text
                        || fields[i]->Kind() == FieldKind::Memo) {
-                match = options.testFlag(LocateOption::PartialKey)
-                            ? v.toString().startsWith(w.toString(), cs)
-                            : v.toString().compare(w.toString(), cs) == 0;
+                const bool fold = cs == Qt::CaseInsensitive;
+                const QString a = fold ? folded(v.toString()) : v.toString();
+                const QString b = fold ? folded(w.toString()) : w.toString();
+                match = options.testFlag(LocateOption::PartialKey) ? a.startsWith(b) : a == b;
             } else {
                 match = v == w;
             }
@@ -678,21 +691,29 @@ void Query::writeInsert(Row &row)
     Field *key = keyField();
     const QSqlDatabase db = m_connection->handle();
     const bool returning = db.driverName() == u"QPSQL" || db.driverName() == u"QIBASE";
+    // Only the columns given a value are written, so the table's defaults apply to the rest.
     QList<Field *> columns;
     for (auto &f : m_fields)
-        if (!f->IsLookup() && f.get() != key)
+        if (!f->IsLookup() && f.get() != key && m_changed[size_t(f->m_column)])
             columns << f.get();
-    if (!m_insert) {
-        QStringList names, marks;
-        for (Field *f : columns) {
-            names << quoted(f->FieldName());
-            marks << QStringLiteral("?");
-        }
-        QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(quoted(UpdatingTable()), names.join(u", "), marks.join(u", "));
-        if (returning && key)
-            sql += QStringLiteral(" returning ") + quoted(key->FieldName());
+    QStringList names, marks;
+    for (Field *f : columns) {
+        names << quoted(f->FieldName());
+        marks << QStringLiteral("?");
+    }
+    QString sql;
+    if (columns.isEmpty())
+        sql = db.driverName() == u"QMYSQL"
+                  ? QStringLiteral("insert into %1 () values ()").arg(quoted(UpdatingTable()))
+                  : QStringLiteral("insert into %1 default values").arg(quoted(UpdatingTable()));
+    else
+        sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                  .arg(quoted(UpdatingTable()), names.join(u", "), marks.join(u", "));
+    if (returning && key)
+        sql += QStringLiteral(" returning ") + quoted(key->FieldName());
+    if (!m_insert || m_insertSql != sql) {
         m_insert.emplace(db);
+        m_insertSql = sql;
         if (!m_insert->prepare(sql)) {
             const QString error = m_insert->lastError().text();
             m_insert.reset();

@@ -26,6 +26,7 @@ enum class DatasetState { Inactive, Browse, Edit, Insert };
 
 enum class LocateOption { CaseInsensitive = 1, PartialKey = 2 };
 using LocateOptions = QFlags<LocateOption>;
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
 
 class Query : public QObject
 {
@@ -176,6 +177,7 @@ private:
 
     std::optional<QSqlQuery> m_select;
     std::optional<QSqlQuery> m_insert;
+    QString m_insertSql;
     QMetaObject::Connection m_closeHook;
 };
 
