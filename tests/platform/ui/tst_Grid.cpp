@@ -1,0 +1,316 @@
+// The grid in a window, offscreen, driven by mouse and keyboard: the filter row, images
+// by value, the selection colours, callbacks with their record, the current record both
+// ways, the grid's own insert/edit/delete switches and its saved layout.
+#include "platform/ui/ColourValue.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/MemoryDataLink.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace Kolvetra::Ui;
+
+namespace {
+
+QIcon solid(QColor colour)
+{
+    QPixmap pm(16, 16);
+    pm.fill(colour);
+    return QIcon(pm);
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class GridWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        link = std::make_unique<MemoryDataLink>(QList<MemoryDataLink::Field>{
+            {"id", FieldKind::Integer, 0},
+            {"show", FieldKind::Boolean, 0},
+            {"caption", FieldKind::Text, 12},
+            {"raporid", FieldKind::Integer, 0},
+        });
+        link->setRows({{1, true, "istanbul", 10},
+                       {2, false, "Konya", 20},
+                       {3, QVariant(), "İstanbul", 99},
+                       {4, true, "Ankara", 20}});
+        GridColumn picture{"show", "", 42, GridColumn::Kind::Image};
+        picture.images = {{true, solid(Qt::red), "Görünür"}, {false, solid(Qt::blue), "Görünmez"}};
+        picture.filterable = false;
+        GridColumn caption{"caption", "Nokta Tanımı", 178};
+        GridColumn report{"raporid", "Rapor Adı", 120, GridColumn::Kind::Lookup};
+        report.lookup = {{"10", "Satışlar"}, {"20", "İadeler"}};
+        grid.setColumns({picture, caption, report});
+        grid.setDataLink(link.get());
+        grid.setRowHeight(32);
+        grid.setFilterRowVisible(true);
+        grid.setFilterPrompt("Filitre yapmak için buraya tıklayınız");
+        grid.resize(500, 300);
+        grid.show();
+        grid.activateWindow();
+        QApplication::processEvents();
+    }
+
+    QPoint cellCentre(int visibleRow, int column) const
+    {
+        return grid.view()->visualRect(grid.view()->model()->index(visibleRow, column)).center();
+    }
+    QColor pixelAt(QPoint viewportPos)
+    {
+        return grid.view()->viewport()->grab().toImage().pixelColor(viewportPos);
+    }
+    // Clicks into the filter row over a column and types there, as a user does.
+    void typeFilter(int column, const QString &text)
+    {
+        auto *row = static_cast<Internal::GridView *>(grid.view())->filterRow();
+        const int x = grid.view()->horizontalHeader()->sectionViewportPosition(column) + 5;
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(x, row->height() / 2));
+        QLineEdit *edit = row->editor(column);
+        ASSERT_TRUE(edit && edit->isVisible());
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+    }
+
+    std::unique_ptr<MemoryDataLink> link;
+    Grid grid;
+};
+
+} // namespace
+
+TEST_F(GridWindow, FilterRowFindsTurkishTextInAnyCase)
+{
+    auto *row = static_cast<Internal::GridView *>(grid.view())->filterRow();
+    EXPECT_TRUE(row->isPrompting());
+    typeFilter(1, "İSTANBUL");
+    ASSERT_EQ(grid.visibleRowCount(), 2);
+    EXPECT_EQ(grid.sourceRow(0), 0);
+    EXPECT_EQ(grid.sourceRow(1), 2);
+    EXPECT_EQ(grid.filterText(1), "İSTANBUL");
+    EXPECT_FALSE(row->isPrompting());
+
+    // Lookup columns filter by the text they show, not by the key.
+    grid.setFilterText(1, "");
+    typeFilter(2, "iade");
+    EXPECT_EQ(grid.visibleRowCount(), 2);
+    EXPECT_EQ(grid.cellText(grid.sourceRow(0), 2), "İadeler");
+    typeFilter(2, "20");
+    EXPECT_EQ(grid.visibleRowCount(), 0);
+
+    // Image columns have no filter editor.
+    EXPECT_EQ(row->editor(0), nullptr);
+    grid.setFilterRowVisible(false);
+    EXPECT_EQ(grid.visibleRowCount(), 4) << "hiding the filter row drops its filters";
+}
+
+TEST_F(GridWindow, FilteringMovesTheRecordOnlyWhenItIsFilteredOut)
+{
+    link->setCurrentRow(2);
+    typeFilter(1, "istanbul");
+    EXPECT_EQ(link->currentRow(), 2);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 1);
+    typeFilter(1, "konya");
+    EXPECT_EQ(link->currentRow(), 1);
+    typeFilter(1, "yok");
+    EXPECT_EQ(link->currentRow(), 1) << "with nothing shown the record stays";
+    EXPECT_FALSE(grid.view()->currentIndex().isValid());
+}
+
+TEST_F(GridWindow, ImageColumnsDrawTheImageOfTheValue)
+{
+    struct Case
+    {
+        int row;
+        QColor expected;
+    };
+    link->setCurrentRow(3); // keep the rows under test unselected
+    grid.view()->clearFocus();
+    const QColor background = grid.view()->palette().color(QPalette::Base);
+    for (const Case &c : {Case{0, Qt::red}, Case{1, Qt::blue}, Case{2, background}})
+        EXPECT_EQ(pixelAt(cellCentre(c.row, 0)), c.expected) << "row " << c.row;
+    GridColumn column = grid.columns().at(0);
+    EXPECT_EQ(column.imageFor(1LL)->hint, "Görünür");
+    EXPECT_EQ(column.imageFor(QString("0"))->hint, "Görünmez");
+    EXPECT_EQ(column.imageFor(QVariant()), nullptr);
+    EXPECT_EQ(column.imageFor(7), nullptr);
+}
+
+TEST_F(GridWindow, SelectedRowIsWhiteOnTheSelectionColourBoldOnlyWithFocus)
+{
+    link->setCurrentRow(1);
+    const QColor selection = colourFromValue(Grid::SelectionColourValue);
+    EXPECT_EQ(selection, QColor(0x31, 0x6A, 0xC5));
+    const QRect cell = grid.view()->visualRect(grid.view()->model()->index(1, 1));
+
+    grid.view()->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.view()->hasFocus());
+    const QImage focused = grid.view()->viewport()->grab(cell).toImage();
+    grid.view()->clearFocus();
+    QApplication::processEvents();
+    const QImage unfocused = grid.view()->viewport()->grab(cell).toImage();
+
+    auto count = [&](const QImage &img, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == colour;
+        return n;
+    };
+    EXPECT_EQ(focused.pixelColor(2, 2), selection);
+    EXPECT_EQ(unfocused.pixelColor(2, 2), selection);
+    const int whiteFocused = count(focused, Qt::white);
+    const int whiteUnfocused = count(unfocused, Qt::white);
+    EXPECT_GT(whiteUnfocused, 0) << "the text is white";
+    EXPECT_GT(whiteFocused, whiteUnfocused) << "bold text covers more pixels";
+    // An unselected row keeps the normal colours.
+    EXPECT_NE(pixelAt(cellCentre(0, 1) - QPoint(80, 0)), selection);
+}
+
+TEST_F(GridWindow, DoubleAndRightClicksCarryTheRecordUnderTheMouse)
+{
+    QSignalSpy doubles(&grid, &Grid::cellDoubleClicked);
+    QSignalSpy rights(&grid, &Grid::cellRightClicked);
+    typeFilter(1, "k"); // Konya, Ankara: shown rows 0 and 1 are records 1 and 3
+    ASSERT_EQ(grid.visibleRowCount(), 2);
+
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    ASSERT_EQ(doubles.size(), 1);
+    EXPECT_EQ(doubles.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(doubles.at(0).at(1).toString(), "caption");
+    EXPECT_EQ(link->fieldValue("caption").toString(), "Ankara");
+
+    QContextMenuEvent onRow(QContextMenuEvent::Mouse, cellCentre(0, 2),
+                            grid.view()->viewport()->mapToGlobal(cellCentre(0, 2)));
+    QApplication::sendEvent(grid.view()->viewport(), &onRow);
+    ASSERT_EQ(rights.size(), 1);
+    EXPECT_EQ(rights.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(rights.at(0).at(1).toString(), "raporid");
+    EXPECT_EQ(link->currentRow(), 1);
+
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(50, 250),
+                            grid.view()->viewport()->mapToGlobal(QPoint(50, 250)));
+    QApplication::sendEvent(grid.view()->viewport(), &below);
+    ASSERT_EQ(rights.size(), 2);
+    EXPECT_EQ(rights.at(1).at(0).toInt(), -1);
+    EXPECT_EQ(link->currentRow(), 1);
+}
+
+TEST_F(GridWindow, CurrentRecordFollowsBothWays)
+{
+    link->setCurrentRow(3);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 3);
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    EXPECT_EQ(link->currentRow(), 1);
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    EXPECT_EQ(link->currentRow(), 2);
+}
+
+TEST_F(GridWindow, InsertEditAndDeleteOnlyWhenAllowed)
+{
+    grid.view()->setFocus();
+    link->setCurrentRow(0);
+    QTest::keyClick(grid.view(), Qt::Key_Insert);
+    QTest::keyClick(grid.view(), Qt::Key_Delete, Qt::ControlModifier);
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
+    QTest::mouseDClick(grid.view()->viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
+    EXPECT_EQ(link->rowCount(), 4);
+    EXPECT_EQ(link->state(), DataState::Browse);
+    EXPECT_TRUE(grid.view()->viewport()->findChildren<QLineEdit *>().isEmpty())
+        << "no editor opened";
+
+    grid.setAllowEdit(true);
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, 1));
+    QTest::keyClick(grid.view(), Qt::Key_F2);
+    QLineEdit *cellEditor = grid.view()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(cellEditor, nullptr);
+    EXPECT_EQ(cellEditor->maxLength(), 12) << "the field's width";
+    cellEditor->selectAll();
+    typeText(cellEditor, "Kahramanmaraş Merkez");
+    QTest::keyClick(cellEditor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits the editor's text when it closes it
+    EXPECT_EQ(link->state(), DataState::Edit);
+    EXPECT_EQ(link->fieldValue("caption").toString(), "Kahramanmara");
+
+    grid.setAllowInsert(true);
+    grid.setAllowDelete(true);
+    QTest::keyClick(grid.view(), Qt::Key_Insert);
+    EXPECT_EQ(link->state(), DataState::Insert);
+    EXPECT_EQ(link->rowCount(), 5);
+    EXPECT_EQ(grid.view()->currentIndex().row(), 4);
+    QTest::keyClick(grid.view(), Qt::Key_Escape);
+    EXPECT_EQ(link->rowCount(), 4);
+    QTest::keyClick(grid.view(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(link->rowCount(), 3);
+}
+
+TEST_F(GridWindow, StretchedColumnsShareTheWidthInProportion)
+{
+    grid.setStretchColumns(true);
+    grid.resize(700, 300);
+    QApplication::processEvents();
+    const QHeaderView *h = grid.view()->horizontalHeader();
+    const int total = h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2);
+    EXPECT_EQ(total, grid.view()->viewport()->width());
+    EXPECT_NEAR(double(h->sectionSize(1)) / h->sectionSize(0), 178.0 / 42.0, 0.1);
+}
+
+TEST_F(GridWindow, LayoutRoundTripsAndBadBytesChangeNothing)
+{
+    QList<GridColumn> cols = grid.columns();
+    cols[1].width = 250;
+    grid.setColumns(cols);
+    grid.view()->horizontalHeader()->moveSection(2, 0); // lookup column first
+    const QByteArray saved = grid.saveLayout();
+
+    Grid other;
+    other.setColumns(grid.columns().mid(0, 3));
+    other.setDataLink(link.get());
+    EXPECT_FALSE(other.isFilterRowVisible());
+    ASSERT_TRUE(other.restoreLayout(saved));
+    const QHeaderView *oh = other.view()->horizontalHeader();
+    EXPECT_EQ(oh->logicalIndex(0), 2);
+    EXPECT_EQ(oh->sectionSize(1), 250);
+    EXPECT_TRUE(other.isFilterRowVisible());
+
+    const QByteArray before = other.saveLayout();
+    for (const QByteArray &bad : {QByteArray(), QByteArray("not a layout"), saved.left(20)})
+        EXPECT_FALSE(other.restoreLayout(bad));
+    EXPECT_EQ(other.saveLayout(), before);
+}
+
+TEST_F(GridWindow, EmptyGridShowsItsText)
+{
+    grid.setEmptyText("Gösterilecek Data Yok");
+    const QImage withRows = grid.view()->viewport()->grab().toImage();
+    link->setRows({});
+    EXPECT_EQ(grid.visibleRowCount(), 0);
+    const QImage empty = grid.view()->viewport()->grab().toImage();
+    // Some text pixels appear near the top centre where no row is drawn.
+    const QColor base = grid.view()->palette().color(QPalette::Base);
+    int inked = 0;
+    for (int y = 10; y < 40; ++y)
+        for (int x = 150; x < 350; ++x)
+            inked += empty.pixelColor(x, y) != base;
+    EXPECT_GT(inked, 20);
+    EXPECT_NE(withRows, empty);
+}
