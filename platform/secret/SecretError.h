@@ -1,0 +1,26 @@
+// The error of the secret store: a key that cannot be had, or a protected value that does
+// not open (damaged, or protected under another key).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace Kolvetra::Secret {
+
+class SecretError : public std::exception
+{
+public:
+    explicit SecretError(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {}
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+} // namespace Kolvetra::Secret
