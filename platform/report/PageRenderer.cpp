@@ -2,7 +2,9 @@
 // keep their size on every device without rounding to whole device pixels.
 #include "platform/report/PageRenderer.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <optional>
 
 namespace {
 
@@ -76,6 +78,30 @@ int alignment(const PreparedItem &item)
     return flags;
 }
 
+// One line that fits its box is placed by hand: the general text layout (wrapping,
+// clipping) costs several times more and most report cells are such lines.
+void drawText(QPainter &p, const QFontMetricsF &fm, const QRectF &r, const PreparedItem &item)
+{
+    const bool oneLine = !item.text.contains(QLatin1Char('\n'));
+    const double width = oneLine ? fm.horizontalAdvance(item.text) : 0;
+    if (!oneLine || width > r.width() || fm.height() > r.height()
+        || item.hAlign == ReportObject::AlignJustify) {
+        p.drawText(r, alignment(item), item.text);
+        return;
+    }
+    double x = r.left();
+    if (item.hAlign == ReportObject::AlignRight)
+        x = r.right() - width;
+    else if (item.hAlign == ReportObject::AlignCenter)
+        x = r.left() + (r.width() - width) / 2;
+    double top = r.top();
+    if (item.vAlign == ReportObject::AlignBottom)
+        top = r.bottom() - fm.height();
+    else if (item.vAlign == ReportObject::AlignMiddle)
+        top = r.top() + (r.height() - fm.height()) / 2;
+    p.drawText(QPointF(x, top + fm.ascent()), item.text);
+}
+
 void drawPicture(QPainter &p, const QRectF &r, const PreparedItem &item)
 {
     if (item.picture.isNull())
@@ -110,6 +136,7 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     ReportFont lastFont;
     bool fontSet = false;
+    std::optional<QFontMetricsF> metrics;
     for (const PreparedItem &item : page.items) {
         const QRectF r = units(item.rect);
         switch (item.kind) {
@@ -119,11 +146,12 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
             if (!item.text.isEmpty()) {
                 if (!fontSet || !(lastFont == item.font)) {
                     painter.setFont(fontOf(item.font));
+                    metrics.emplace(painter.font(), painter.device());
                     lastFont = item.font;
                     fontSet = true;
                 }
                 painter.setPen(item.font.color);
-                painter.drawText(r, alignment(item), item.text);
+                drawText(painter, *metrics, r, item);
             }
             drawFrame(painter, r, item.frame);
             break;
