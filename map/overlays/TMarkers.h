@@ -1,0 +1,25 @@
+// The map component's markers: creation and removal statements, batch rebuilds with the
+// marker manager refresh, fitting the map to all markers.
+#pragma once
+
+#include "map/overlays/TMarker.h"
+#include "map/overlays/TOverlayCollection.h"
+
+class TMarkers : public TOverlayList<TMarker>
+{
+public:
+    explicit TMarkers(TOverlayOwner *owner)
+        : TOverlayList(owner, QStringLiteral("marker"))
+    {}
+
+    // Fits the map to every marker, shown or not.
+    void ZoomMarkers();
+    void Assign(const TMarkers &source);
+    QStringList CreationStatements() override;
+
+protected:
+    void AddToPage(TOverlayItem *item, bool batchOpen) override;
+    void RemoveFromPage(TOverlayItem *item) override;
+    void Rebuild(TOverlayItem *item) override;
+    void Detach(TOverlayItem *item) override;
+};
