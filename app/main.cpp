@@ -1,22 +1,92 @@
-// Program entry of Kolvetra.
-#include <QApplication>
-#include <QMainWindow>
+// Program entry of Kolvetra: the application object with the general error handler, the
+// windows and data modules created once each in their fixed order, the message loop.
+// Closing the main window ends the application; the property stores save as the windows
+// are destroyed on the way out.
+#include "app/Resimler.h"
+#include "app/TF_Kolvetra.h"
+#include "app/TF_ProgramHakkinda.h"
+#include "features/TD_Kolvetra_Gorsel.h"
+#include "features/TF_Bolgeler.h"
+#include "features/TF_Kayit_Bolgeler.h"
+#include "features/TF_Kayit_Noktalar.h"
+#include "features/TF_Kayit_Tarifler.h"
+#include "features/TF_Noktalar.h"
+#include "features/TF_YolPlanlari.h"
+#include "platform/ui/shell/Application.h"
+#include "platform/ui/shell/ErrorHandler.h"
+#include "reports/TF_Raporlar.h"
+#include "reports/TF_Raporlar_Kayit.h"
+
+#include <QLabel>
 #include <QTimer>
 #include <cstdio>
 
+namespace {
+
+void BaslikKoy(Platform::ToolWindow &w, const QString &altYazi)
+{
+    if (QLabel *header = w.header())
+        header->setPixmap(Kolvetra::Resimler::Baslik(QSize(w.width(), header->height()),
+                                                     w.windowTitle(), altYazi));
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    Platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kolvetra"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Kolvetra Harita Bazlı Rapor Sistemi"));
-    window.resize(884, 612);
-    window.show();
+    QApplication::setApplicationDisplayName(QStringLiteral("Kolvetra"));
+    // The main window's close ends the application, not the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TF_Kolvetra F_Kolvetra(QCoreApplication::applicationDirPath());
+    // ---- Data module ------------------------------------------------------------------
+    // TD_Kolvetra_Veri (D_Kolvetra_Veri, store/) is created here, second, once it exists:
+    // it opens Kolvetra/kolvetra.db3 beside the executable; an open error goes through
+    // Platform::ErrorHandler and the application keeps running with the datasets closed.
+    // ------------------------------------------------------------------------------------
+    TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
+    TF_Noktalar F_Noktalar(&F_Kolvetra);
+    TF_Bolgeler F_Bolgeler(&F_Kolvetra);
+    TF_YolPlanlari F_YolPlanlari(&F_Kolvetra);
+    TF_Raporlar F_Raporlar(&F_Kolvetra);
+    TF_Kayit_Noktalar F_Kayit_Noktalar(&F_Kolvetra);
+    TF_Kayit_Bolgeler F_Kayit_Bolgeler(&F_Kolvetra);
+    TF_Raporlar_Kayit F_Raporlar_Kayit(&F_Kolvetra);
+    TF_Kayit_Tarifler F_Kayit_Tarifler(&F_Kolvetra);
+    TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
+
+    F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
+    F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
+    F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Bolgeler"), &F_Bolgeler);
+    F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_YolTarifleri"), &F_YolPlanlari);
+    F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Raporlar"), &F_Raporlar);
+    BaslikKoy(F_Noktalar, QStringLiteral("Haritadaki noktalarınız"));
+    BaslikKoy(F_Bolgeler, QStringLiteral("Haritadaki bölgeleriniz"));
+    BaslikKoy(F_YolPlanlari, QStringLiteral("Araç ve yürüyüş rotalarınız"));
+    BaslikKoy(F_Raporlar, QStringLiteral("Rapor tanımları ve dış veritabanları"));
+    BaslikKoy(F_Kayit_Noktalar, QStringLiteral("Noktanın bilgileri"));
+    BaslikKoy(F_Kayit_Bolgeler, QStringLiteral("Bölgenin bilgileri"));
+    BaslikKoy(F_Kayit_Tarifler, QStringLiteral("Yol planının bilgileri"));
+    QObject::connect(&F_Kolvetra, &TF_Kolvetra::Kapandi, &app, &QCoreApplication::quit);
+
+    F_Kolvetra.show();
+
     // Start-up benchmark: report the shown window and leave.
     if (qEnvironmentVariableIsSet("KOLVETRA_EXIT_WHEN_SHOWN")) {
         QTimer::singleShot(0, &app, [] {
             std::printf("kolvetra: window shown\n");
             std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
+    // Screenshot for the documentation: the main window as drawn, then leave.
+    const QString screenshot = qEnvironmentVariable("KOLVETRA_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(1500, &app, [&F_Kolvetra, screenshot] {
+            if (!F_Kolvetra.grab().save(screenshot))
+                std::fprintf(stderr, "kolvetra: could not write %s\n", qPrintable(screenshot));
             QCoreApplication::quit();
         });
     }

@@ -1,0 +1,99 @@
+// The main window: the ribbon Serit, the map-type tabs HaritaTipi and the panel holding
+// the start picture Im_Main and the map control's place. It decides which ribbon commands
+// are visible and enabled as the map loads, as records are selected and as the list
+// windows come and go.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QTabBar;
+
+namespace Kolvetra::Ui {
+class Localiser;
+}
+namespace Platform {
+class Ribbon;
+class RibbonItem;
+class RibbonTab;
+class ToolWindow;
+} // namespace Platform
+
+class TF_Kolvetra : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Start centre and zoom of the map.
+    static constexpr double BaslangicEnlem = 37.864555;
+    static constexpr double BaslangicBoylam = 32.481766;
+    static constexpr int BaslangicYakinlik = 12;
+
+    // programKlasoru: the folder of the executable (the localisation file is below it).
+    explicit TF_Kolvetra(const QString &programKlasoru, QWidget *parent = nullptr);
+    ~TF_Kolvetra() override;
+
+    Kolvetra::Ui::Localiser *cxdil;
+    Platform::Ribbon *Serit;
+    QTabBar *HaritaTipi;
+    QWidget *Panel;
+    QLabel *Im_Main;
+    // The map control's place: 0 x 0 until the map reports that it is ready.
+    QWidget *Harita;
+
+    // An item of the ribbon by name; a missing name is a programming error.
+    Platform::RibbonItem *A(const QString &name) const;
+    Platform::RibbonTab *Sekme(const QString &name) const;
+
+    // Ties a list window to its module toggle (A_Cariler, A_Bolgeler, A_YolTarifleri,
+    // A_Raporlar): the toggle shows and hides the window, the window keeps the toggle in
+    // step when it is activated or hidden.
+    void ListePenceresiBagla(const QString &toggle, Platform::ToolWindow *window);
+
+    // The About window, shown modally by "Program Hakkında".
+    QPointer<QDialog> F_ProgramHakkinda;
+
+    // Whether the Earth plug-in is installed (it never is on this platform).
+    bool IsGoogleEarthPluginInstalled() const { return false; }
+
+    // Steps that other parts of the application fill in: putting the stored records on
+    // the map at the first activation, hiding the selection ring and the region handles.
+    std::function<void()> KayitlariOlustur;
+    std::function<void()> HalkaGizle;
+    std::function<void()> BolgeYokEt;
+
+public slots:
+    void FormYarat();
+    void FormAktif();
+    void FormClose();
+    void DurumDegisiklik(QObject *Sender, int Attempt, int Status);
+    void HaritaSec(QObject *Sender, double Latitude, double Longitude);
+    void KaydirmayaBaslarken(QObject *Sender, double CenterLatitude, double CenterLongitude,
+                             double North, double East, double South, double West);
+    void SeritTabChanged();
+    void NoktalariAcKapat();
+    void BolgeleriAcKapat();
+    void TarifleriAcKapat();
+    void RaporlariAcKapat();
+    void A_ProgramHakkindaClick();
+
+signals:
+    // The main window was closed: the application ends.
+    void Kapandi();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Bagla(Platform::RibbonItem *item, void (TF_Kolvetra::*callback)());
+    void AcKapat(const QString &toggle);
+    void TarifKomutlari(bool enabled);
+    void TamEkranCik();
+
+    QString fProgramKlasoru;
+    bool fHaritaHazir = false;
+    QHash<QString, QPointer<Platform::ToolWindow>> fListeler;
+};

@@ -1,0 +1,82 @@
+// The About window. The links are blue and underlined, red under the mouse, with a hand
+// cursor, and open in the user's browser.
+#include "app/TF_ProgramHakkinda.h"
+
+#include "app/Resimler.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QUrl>
+
+namespace {
+
+class Baglanti : public QLabel
+{
+public:
+    Baglanti(const QString &text, const QString &url, QWidget *parent)
+        : QLabel(text, parent)
+        , fUrl(url)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(url);
+        renk(QStringLiteral("#0645ad"));
+    }
+
+protected:
+    void enterEvent(QEnterEvent *event) override
+    {
+        QLabel::enterEvent(event);
+        renk(QStringLiteral("#d00000"));
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        QLabel::leaveEvent(event);
+        renk(QStringLiteral("#0645ad"));
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        QDesktopServices::openUrl(QUrl(fUrl));
+    }
+
+private:
+    void renk(const QString &c)
+    {
+        setStyleSheet(QStringLiteral("color: %1; text-decoration: underline; background: "
+                                     "rgba(255,255,255,200); padding: 1px 4px;")
+                          .arg(c));
+    }
+    QString fUrl;
+};
+
+} // namespace
+
+TF_ProgramHakkinda::TF_ProgramHakkinda(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_ProgramHakkinda"));
+    setWindowTitle(QStringLiteral("Progrma Hakkında"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(387, 242);
+    Resim = new QLabel(this);
+    Resim->setObjectName(QStringLiteral("Resim"));
+    Resim->setGeometry(0, 0, 387, 241);
+    Resim->setPixmap(Kolvetra::Resimler::Hakkinda());
+    SiteBaglantisi = new Baglanti(QStringLiteral("www.dunelsoftware.com"),
+                                  QStringLiteral("https://www.dunelsoftware.com/"), this);
+    YazarBaglantisi = new Baglanti(QStringLiteral("Yazar"),
+                                   QStringLiteral("https://www.dunelsoftware.com/yazar"), this);
+    for (QLabel *l : {SiteBaglantisi, YazarBaglantisi})
+        l->adjustSize();
+    YazarBaglantisi->move(387 - YazarBaglantisi->width() - 8, 242 - YazarBaglantisi->height() - 8);
+    SiteBaglantisi->move(YazarBaglantisi->x() - SiteBaglantisi->width() - 8, YazarBaglantisi->y());
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}

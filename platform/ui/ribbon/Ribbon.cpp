@@ -1,0 +1,338 @@
+// The ribbon widget. Tabs are a QTabBar over a stack of pages, one per tab in the same
+// order, so that hiding a tab only hides its caption and the page follows the current tab.
+#include "platform/ui/ribbon/Ribbon.h"
+
+#include "platform/ui/ribbon/RibbonGroup.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace Platform {
+
+namespace {
+
+// The look of the ribbon: light blue-grey, as the "Foggy" scheme.
+const char *const Gorunum = R"(
+#Ribbon { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef2f6, stop:1 #dce4ec); }
+#RibbonPages { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcfdfe, stop:1 #e3e9ef);
+               border: 1px solid #b6c3cf; border-radius: 3px; }
+QFrame[ribbonGroup="true"] { border: none; border-right: 1px solid #c7d1db; background: transparent; }
+QLabel[ribbonGroupCaption="true"] { color: #4b5b6b; padding-bottom: 1px; }
+#RibbonTabs::tab { padding: 3px 12px; margin-right: 2px; color: #23384d;
+                   border: 1px solid transparent; border-bottom: none; background: transparent; }
+#RibbonTabs::tab:selected { background: #fcfdfe; border-color: #b6c3cf;
+                            border-top-left-radius: 3px; border-top-right-radius: 3px; }
+#RibbonTabs::tab:hover:!selected { background: #e4ecf4; }
+#ApplicationButton { color: white; font-weight: bold; padding: 2px 8px; border-radius: 3px;
+                     border: 1px solid #1b4a80;
+                     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a7bc8, stop:1 #1d5294); }
+#ApplicationButton::menu-indicator { image: none; }
+#RibbonPages QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 1px; }
+#RibbonPages QToolButton:hover { background: #fff3cd; border-color: #efc75e; }
+#RibbonPages QToolButton:checked { background: #fde49b; border-color: #dcae3f; }
+#RibbonPages QToolButton:disabled { color: #9aa5b0; }
+#QuickAccess { background: transparent; border: none; spacing: 1px; }
+)";
+
+} // namespace
+
+RibbonTab::RibbonTab(const QString &name, const QString &caption, QWidget *page, QObject *parent)
+    : QObject(parent)
+    , fCaption(caption)
+    , fPage(page)
+{
+    setObjectName(name);
+}
+
+RibbonGroup *RibbonTab::addGroup(const QString &name, const QString &caption)
+{
+    auto *group = new RibbonGroup(name, caption, fPage);
+    auto *row = static_cast<QHBoxLayout *>(fPage->layout());
+    row->insertWidget(row->count() - 1, group); // before the closing stretch
+    fGroups.append(group);
+    if (auto *ribbon = qobject_cast<Ribbon *>(parent())) {
+        connect(group, &RibbonGroup::contextMenuRequested, ribbon,
+                [ribbon](RibbonItem *item, const QPoint &pos) {
+                    std::unique_ptr<QMenu> menu(ribbon->contextMenu(item));
+                    menu->exec(pos);
+                });
+    }
+    return group;
+}
+
+Ribbon::Ribbon(QWidget *parent)
+    : QWidget(parent)
+    , fLayout(new QVBoxLayout(this))
+    , fTopRow(new QHBoxLayout)
+    , fApplicationButton(new QToolButton(this))
+    , fApplicationMenu(new QMenu(this))
+    , fQuickAccessBar(new QToolBar(this))
+    , fTabBar(new QTabBar(this))
+    , fPages(new QStackedWidget(this))
+{
+    setObjectName(QStringLiteral("Ribbon"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    fLayout->setContentsMargins(0, 0, 0, 0);
+    fLayout->setSpacing(0);
+
+    fQuickAccessBar->setObjectName(QStringLiteral("QuickAccess"));
+    fQuickAccessBar->setIconSize(QSize(16, 16));
+    fQuickAccessBar->setMovable(false);
+    fQuickAccessBar->setContextMenuPolicy(Qt::PreventContextMenu);
+
+    fApplicationButton->setObjectName(QStringLiteral("ApplicationButton"));
+    fApplicationButton->setMenu(fApplicationMenu);
+    fApplicationButton->setPopupMode(QToolButton::InstantPopup);
+    fApplicationButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    fApplicationMenu->setObjectName(QStringLiteral("ApplicationMenu"));
+
+    fTabBar->setObjectName(QStringLiteral("RibbonTabs"));
+    fTabBar->setDrawBase(false);
+    fTabBar->setExpanding(false);
+    fPages->setObjectName(QStringLiteral("RibbonPages"));
+    setStyleSheet(QString::fromUtf8(Gorunum));
+
+    fTopRow->setContentsMargins(4, 1, 4, 1);
+    fTopRow->addWidget(fQuickAccessBar);
+    fTopRow->addStretch(1);
+    fLayout->addLayout(fTopRow);
+    auto *tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(2, 0, 2, 0);
+    tabRow->setSpacing(4);
+    tabRow->addWidget(fApplicationButton);
+    tabRow->addWidget(fTabBar);
+    tabRow->addStretch(1);
+    fLayout->addLayout(tabRow);
+    fLayout->addWidget(fPages, 1);
+
+    connect(fTabBar, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && index < fTabs.size())
+            fPages->setCurrentIndex(index);
+        fitPage();
+        emit activeTabChanged(activeTab());
+    });
+    // Clicking a tab of a minimised ribbon opens the ribbon again.
+    connect(fTabBar, &QTabBar::tabBarClicked, this, [this](int) {
+        if (fMinimized)
+            setMinimized(false);
+    });
+}
+
+RibbonItem *Ribbon::addItem(RibbonItemKind kind, const QString &name, const QString &caption)
+{
+    Q_ASSERT_X(!fItems.contains(name), "Ribbon::addItem", qPrintable(name));
+    auto *item = new RibbonItem(kind, name, caption, this);
+    fItems.insert(name, item);
+    fItemList.append(item);
+    return item;
+}
+
+RibbonItem *Ribbon::item(const QString &name) const
+{
+    return fItems.value(name, nullptr);
+}
+
+RibbonTab *Ribbon::addTab(const QString &name, const QString &caption)
+{
+    auto *page = new QWidget(fPages);
+    page->setObjectName(name + QStringLiteral("_page"));
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 3, 4, 3);
+    row->setSpacing(3);
+    row->addStretch(1);
+    auto *tab = new RibbonTab(name, caption, page, this);
+    fTabs.append(tab);
+    fPages->addWidget(page);
+    fTabBar->addTab(caption);
+    return tab;
+}
+
+RibbonTab *Ribbon::tab(const QString &name) const
+{
+    for (RibbonTab *t : fTabs)
+        if (t->name() == name)
+            return t;
+    return nullptr;
+}
+
+bool Ribbon::isTabVisible(RibbonTab *tab) const
+{
+    return fTabBar->isTabVisible(fTabs.indexOf(tab));
+}
+
+void Ribbon::setTabVisible(RibbonTab *tab, bool visible)
+{
+    fTabBar->setTabVisible(fTabs.indexOf(tab), visible);
+}
+
+RibbonTab *Ribbon::activeTab() const
+{
+    const int index = fTabBar->currentIndex();
+    return index >= 0 && index < fTabs.size() ? fTabs[index] : nullptr;
+}
+
+void Ribbon::setActiveTab(RibbonTab *tab)
+{
+    const int index = fTabs.indexOf(tab);
+    if (index >= 0 && fTabBar->isTabVisible(index))
+        fTabBar->setCurrentIndex(index);
+}
+
+void Ribbon::setQuickAccessCaption(const QString &caption)
+{
+    fQuickAccessBar->setWindowTitle(caption);
+}
+
+QString Ribbon::quickAccessCaption() const
+{
+    return fQuickAccessBar->windowTitle();
+}
+
+void Ribbon::addQuickAccessItem(RibbonItem *item)
+{
+    if (fQuickAccess.contains(item))
+        return;
+    fQuickAccess.append(item);
+    rebuildQuickAccess();
+}
+
+void Ribbon::removeQuickAccessItem(RibbonItem *item)
+{
+    fQuickAccess.removeAll(item);
+    rebuildQuickAccess();
+}
+
+void Ribbon::setQuickAccessBelow(bool below)
+{
+    fQuickAccessBelow = below;
+    fLayout->removeWidget(fQuickAccessBar);
+    fTopRow->removeWidget(fQuickAccessBar);
+    if (below)
+        fLayout->addWidget(fQuickAccessBar);
+    else
+        fTopRow->insertWidget(0, fQuickAccessBar);
+}
+
+void Ribbon::rebuildQuickAccess()
+{
+    fQuickAccessBar->clear();
+    for (RibbonItem *item : fQuickAccess) {
+        fQuickAccessBar->addAction(item->action());
+        if (auto *b
+            = qobject_cast<QToolButton *>(fQuickAccessBar->widgetForAction(item->action()))) {
+            b->setPopupMode(QToolButton::InstantPopup);
+            b->setObjectName(item->name() + QStringLiteral("_quick"));
+            b->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(b, &QWidget::customContextMenuRequested, this,
+                    [this, b, item](const QPoint &p) { showContextMenu(item, b->mapToGlobal(p)); });
+        }
+    }
+}
+
+void Ribbon::addApplicationMenuItem(RibbonItem *item)
+{
+    fApplicationMenu->addAction(item->action());
+}
+
+void Ribbon::addApplicationMenuSeparator()
+{
+    fApplicationMenu->addSeparator();
+}
+
+void Ribbon::setMinimized(bool minimized)
+{
+    fMinimized = minimized;
+    fPages->setVisible(!minimized);
+}
+
+void Ribbon::setColorScheme(const QString &name)
+{
+    fColorScheme = name;
+    setProperty("colorScheme", name);
+}
+
+QMenu *Ribbon::contextMenu(RibbonItem *item)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("RibbonContextMenu"));
+    if (item) {
+        const bool onBar = fQuickAccess.contains(item);
+        QAction *a = menu->addAction(onBar ? QStringLiteral("Hızlı Erişim Araç Çubuğundan Kaldır")
+                                           : QStringLiteral("Hızlı Erişim Araç Çubuğuna Ekle"));
+        a->setObjectName(QStringLiteral("QuickAccessItem"));
+        connect(a, &QAction::triggered, this, [this, item, onBar] {
+            if (onBar)
+                removeQuickAccessItem(item);
+            else
+                addQuickAccessItem(item);
+        });
+        menu->addSeparator();
+    }
+    QAction *place = menu->addAction(
+        fQuickAccessBelow ? QStringLiteral("Hızlı Erişim Araç Çubuğunu Şeridin Üstünde Göster")
+                          : QStringLiteral("Hızlı Erişim Araç Çubuğunu Şeridin Altında Göster"));
+    place->setObjectName(QStringLiteral("QuickAccessPlace"));
+    connect(place, &QAction::triggered, this, [this] { setQuickAccessBelow(!fQuickAccessBelow); });
+    menu->addSeparator();
+    QAction *minimize = menu->addAction(QStringLiteral("Şeridi Küçült"));
+    minimize->setObjectName(QStringLiteral("Minimize"));
+    minimize->setCheckable(true);
+    minimize->setChecked(fMinimized);
+    connect(minimize, &QAction::triggered, this, [this](bool on) { setMinimized(on); });
+    return menu;
+}
+
+void Ribbon::showContextMenu(RibbonItem *item, const QPoint &globalPos)
+{
+    std::unique_ptr<QMenu> menu(contextMenu(item));
+    menu->exec(globalPos);
+}
+
+void Ribbon::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitPage();
+}
+
+void Ribbon::fitPage()
+{
+    RibbonTab *tab = activeTab();
+    if (!tab)
+        return;
+    const QList<RibbonGroup *> groups = tab->groups();
+    auto needed = [&] {
+        const QMargins m = tab->page()->layout()->contentsMargins();
+        int w = m.left() + m.right() + 4;
+        for (RibbonGroup *g : groups) {
+            g->layout()->invalidate();
+            w += g->sizeHint().width() + tab->page()->layout()->spacing();
+        }
+        return w;
+    };
+    for (RibbonGroup *g : groups) {
+        g->setCollapsed(false);
+        g->setCompact(false);
+    }
+    const int room = width();
+    if (needed() <= room)
+        return;
+    for (RibbonGroup *g : groups)
+        g->setCompact(true);
+    for (int i = groups.size() - 1; i >= 0 && needed() > room; --i)
+        groups[i]->setCollapsed(true);
+}
+
+void Ribbon::contextMenuEvent(QContextMenuEvent *event)
+{
+    showContextMenu(nullptr, event->globalPos());
+}
+
+} // namespace Platform

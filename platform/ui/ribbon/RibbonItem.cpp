@@ -1,0 +1,263 @@
+// Ribbon items. Buttons keep their state in a QAction, so every view of an item shows
+// the same state; drop-downs (lists, sub-menus, galleries) build their menu each time it
+// opens, from the item's current content.
+#include "platform/ui/ribbon/RibbonItem.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGridLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace Platform {
+
+RibbonItem::RibbonItem(RibbonItemKind kind, const QString &name, const QString &caption,
+                       QObject *parent)
+    : QObject(parent)
+    , fKind(kind)
+    , fAction(new QAction(caption, this))
+{
+    setObjectName(name);
+    fAction->setObjectName(name);
+    fAction->setToolTip(caption);
+    fAction->setCheckable(kind == RibbonItemKind::CheckButton);
+    connect(fAction, &QAction::triggered, this, [this] {
+        if (fKind == RibbonItemKind::LargeButton || fKind == RibbonItemKind::CheckButton)
+            emit clicked(this);
+    });
+    connect(fAction, &QAction::changed, this, &RibbonItem::changed);
+    if (kind == RibbonItemKind::List || kind == RibbonItemKind::SubMenu
+        || kind == RibbonItemKind::Gallery) {
+        fMenu = new QMenu;
+        fMenu->setObjectName(name + QStringLiteral("_menu"));
+        fAction->setMenu(fMenu);
+        fItemGroup = new QActionGroup(this);
+        fItemGroup->setExclusive(true);
+        connect(fMenu, &QMenu::aboutToShow, this, [this] {
+            // A sub-menu's click comes first, so that its owner can fill the lists it holds.
+            if (fKind == RibbonItemKind::SubMenu)
+                emit clicked(this);
+            rebuildMenu();
+        });
+        rebuildMenu();
+    }
+}
+
+RibbonItem::~RibbonItem()
+{
+    delete fMenu;
+}
+
+QString RibbonItem::caption() const
+{
+    return fAction->text();
+}
+
+void RibbonItem::setCaption(const QString &caption)
+{
+    fAction->setText(caption);
+    fAction->setToolTip(caption);
+}
+
+QString RibbonItem::hint() const
+{
+    return fAction->toolTip();
+}
+
+void RibbonItem::setHint(const QString &hint)
+{
+    fAction->setToolTip(hint);
+}
+
+QIcon RibbonItem::icon() const
+{
+    return fAction->icon();
+}
+
+void RibbonItem::setIcon(const QIcon &icon)
+{
+    fAction->setIcon(icon);
+}
+
+bool RibbonItem::isEnabled() const
+{
+    return fAction->isEnabled();
+}
+
+void RibbonItem::setEnabled(bool enabled)
+{
+    fAction->setEnabled(enabled);
+}
+
+bool RibbonItem::isVisible() const
+{
+    return fAction->isVisible();
+}
+
+void RibbonItem::setVisible(bool visible)
+{
+    fAction->setVisible(visible);
+}
+
+bool RibbonItem::isDown() const
+{
+    return fAction->isChecked();
+}
+
+void RibbonItem::setDown(bool down)
+{
+    if (fKind == RibbonItemKind::CheckButton)
+        fAction->setChecked(down);
+}
+
+void RibbonItem::click()
+{
+    if (!isEnabled() || !isVisible())
+        return;
+    if (fKind == RibbonItemKind::SubMenu)
+        emit clicked(this);
+    else
+        fAction->trigger();
+}
+
+void RibbonItem::setItems(const QStringList &items)
+{
+    fItems = items;
+    if (fItemIndex >= fItems.size())
+        fItemIndex = -1;
+    rebuildMenu();
+    emit changed();
+}
+
+void RibbonItem::setItemIndex(int index)
+{
+    fItemIndex = (index >= 0 && index < fItems.size()) ? index : -1;
+    for (int i = 0; i < fItemActions.size(); ++i)
+        fItemActions[i]->setChecked(i == fItemIndex);
+    emit changed();
+}
+
+void RibbonItem::clickItem(int index)
+{
+    if (!isEnabled() || index < 0 || index >= fItems.size())
+        return;
+    setItemIndex(index);
+    emit itemClicked(index);
+}
+
+QList<QAction *> RibbonItem::itemActions() const
+{
+    return fItemActions;
+}
+
+void RibbonItem::addChild(RibbonItem *child)
+{
+    fChildren.append(child);
+    connect(child, &RibbonItem::changed, this, [this] { rebuildMenu(); });
+    rebuildMenu();
+}
+
+void RibbonItem::addImage(const QIcon &image, int tag, const QString &caption)
+{
+    fImages.append(Image{image, tag, caption});
+    if (fImages.size() == 1 && icon().isNull())
+        setIcon(image);
+    rebuildMenu();
+}
+
+void RibbonItem::setSelectedTag(int tag)
+{
+    fSelectedTag = tag;
+    emit changed();
+}
+
+void RibbonItem::clickImage(int index)
+{
+    if (!isEnabled() || index < 0 || index >= fImages.size())
+        return;
+    const int tag = fImages.at(index).tag;
+    if (fAllowDeselect)
+        setSelectedTag(fSelectedTag == tag ? -1 : tag);
+    emit imageClicked(tag);
+}
+
+void RibbonItem::setValue(int value)
+{
+    value = qBound(fMinimum, value, fMaximum);
+    if (value == fValue)
+        return;
+    fValue = value;
+    emit changed();
+    emit valueChanged(value);
+}
+
+void RibbonItem::setRange(int minimum, int maximum)
+{
+    fMinimum = minimum;
+    fMaximum = maximum;
+    setValue(fValue);
+}
+
+void RibbonItem::rebuildMenu()
+{
+    if (!fMenu)
+        return;
+    if (fKind == RibbonItemKind::List) {
+        // Entry actions are rebuilt only when the entries change; the check mark follows
+        // itemIndex.
+        if (fItemActions.size() != fItems.size() || [&] {
+                for (int i = 0; i < fItems.size(); ++i)
+                    if (fItemActions[i]->text() != fItems[i])
+                        return true;
+                return false;
+            }()) {
+            qDeleteAll(fItemActions);
+            fItemActions.clear();
+            for (int i = 0; i < fItems.size(); ++i) {
+                auto *a = new QAction(fItems[i], this);
+                a->setCheckable(true);
+                a->setChecked(i == fItemIndex);
+                fItemGroup->addAction(a);
+                connect(a, &QAction::triggered, this, [this, i] { clickItem(i); });
+                fItemActions.append(a);
+            }
+        }
+        fMenu->clear();
+        fMenu->addActions(fItemActions);
+    } else if (fKind == RibbonItemKind::SubMenu) {
+        fMenu->clear();
+        for (RibbonItem *child : fChildren) {
+            if (child->kind() == RibbonItemKind::List)
+                fMenu->addActions(child->itemActions());
+            else
+                fMenu->addAction(child->action());
+        }
+    } else if (fKind == RibbonItemKind::Gallery) {
+        fMenu->clear();
+        auto *panel = new QWidget;
+        auto *grid = new QGridLayout(panel);
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setSpacing(2);
+        for (int i = 0; i < fImages.size(); ++i) {
+            auto *b = new QToolButton(panel);
+            b->setObjectName(objectName() + QStringLiteral("_image%1").arg(i));
+            b->setIcon(fImages[i].icon);
+            b->setIconSize(QSize(32, 32));
+            b->setAutoRaise(true);
+            b->setToolTip(fImages[i].caption);
+            b->setCheckable(fAllowDeselect);
+            b->setChecked(fAllowDeselect && fImages[i].tag == fSelectedTag);
+            connect(b, &QToolButton::clicked, this, [this, i] {
+                fMenu->close();
+                clickImage(i);
+            });
+            grid->addWidget(b, i / fColumns, i % fColumns);
+        }
+        auto *wa = new QWidgetAction(fMenu);
+        wa->setDefaultWidget(panel);
+        fMenu->addAction(wa);
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,24 @@
+// The report definition record window, shown modally over the current definition.
+#include "reports/TF_Raporlar_Kayit.h"
+
+namespace {
+
+Platform::ToolWindow::Options Secenekler()
+{
+    Platform::ToolWindow::Options o;
+    o.name = QStringLiteral("F_Raporlar_Kayit");
+    o.caption = QStringLiteral("Raporlar Kayıt");
+    o.clientSize = QSize(548, 738);
+    o.placement = Platform::ToolWindow::Placement::Centred;
+    o.storeKey = QStringLiteral("Dış Bağlantılar");
+    o.stored = {Platform::PropertyStore::Height, Platform::PropertyStore::Left,
+                Platform::PropertyStore::Top, Platform::PropertyStore::Visible,
+                Platform::PropertyStore::Width};
+    return o;
+}
+
+} // namespace
+
+TF_Raporlar_Kayit::TF_Raporlar_Kayit(QWidget *owner)
+    : Platform::ToolWindow(Secenekler(), owner)
+{}
