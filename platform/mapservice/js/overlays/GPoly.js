@@ -1,0 +1,137 @@
+// Polygons and polylines of the page API on top of Leaflet paths drawn on one canvas per
+// map: vertex edits, fill and stroke styles (null colour: not drawn), geodesic edges,
+// area on the sphere, bounds, and the click and mouse events through GEvent.
+import L from '../vendor.js';
+import { GLatLng } from '../core/GLatLng.js';
+import { GLatLngBounds } from '../core/GLatLngBounds.js';
+import { GEvent } from '../core/GEvent.js';
+import { sphericalArea, geodesicPath } from './geometry.js';
+
+function canvasOf(map) {
+    if (!map._kvCanvas) map._kvCanvas = L.canvas({ padding: 0.5, tolerance: 3 });
+    return map._kvCanvas;
+}
+
+class GPoly {
+    constructor(latlngs, closed, stroke, fill, options) {
+        this._points = (latlngs || []).slice();
+        this._closed = closed;
+        this._stroke = stroke;
+        this._fill = fill;
+        this._geodesic = !!(options && options.geodesic);
+        this._hidden = false;
+        this._layer = null;
+        this._map = null;
+    }
+
+    getVertexCount() { return this._points.length; }
+    getVertex(index) { return this._points[index]; }
+    insertVertex(index, latlng) {
+        const i = Math.max(0, Math.min(this._points.length, Number(index)));
+        this._points.splice(i, 0, latlng);
+        this._redraw();
+    }
+    deleteVertex(index) {
+        const i = Number(index);
+        if (i < 0 || i >= this._points.length) return;
+        this._points.splice(i, 1);
+        this._redraw();
+    }
+    getBounds() {
+        if (!this._points.length) return null;
+        const b = new GLatLngBounds();
+        for (const p of this._points) b.extend(p);
+        return b;
+    }
+    setStrokeStyle(style) {
+        const s = style || {};
+        if ('color' in s) this._stroke.color = s.color;
+        if ('opacity' in s) this._stroke.opacity = Number(s.opacity);
+        if ('weight' in s) this._stroke.weight = Number(s.weight);
+        if (this._layer) this._layer.setStyle(this._style());
+    }
+
+    hide() { this._hidden = true; if (this._layer) this._layer.setStyle(this._style()); }
+    show() { this._hidden = false; if (this._layer) this._layer.setStyle(this._style()); }
+    isHidden() { return this._hidden; }
+    supportsHide() { return true; }
+
+    _addTo(map) {
+        this._map = map;
+        const make = this._closed ? L.polygon : L.polyline;
+        const layer = make(this._leafletPoints(), Object.assign({ renderer: canvasOf(map) }, this._style()));
+        layer._gOverlay = this;
+        layer.on('click', e => GEvent.trigger(this, 'click', GLatLng.fromLeaflet(e.latlng)));
+        layer.on('mouseover', e => GEvent.trigger(this, 'mouseover', GLatLng.fromLeaflet(e.latlng)));
+        layer.on('mouseout', e => GEvent.trigger(this, 'mouseout', GLatLng.fromLeaflet(e.latlng)));
+        this._layer = layer;
+        layer.addTo(map._leaflet);
+    }
+    _removeFrom() {
+        if (this._layer) this._layer.remove();
+        this._layer = null;
+        this._map = null;
+    }
+
+    _leafletPoints() {
+        const raw = this._points.map(p => [p.lat(), p.lng()]);
+        return this._geodesic ? geodesicPath(raw, this._closed) : raw;
+    }
+    _redraw() { if (this._layer) this._layer.setLatLngs(this._leafletPoints()); }
+    _style() {
+        const s = this._stroke, f = this._fill;
+        const visible = !this._hidden;
+        return {
+            stroke: visible && s.color !== null && s.color !== undefined,
+            color: s.color || '#000000',
+            opacity: s.opacity,
+            weight: s.weight,
+            fill: visible && !!f && f.color !== null && f.color !== undefined,
+            fillColor: (f && f.color) || '#000000',
+            fillOpacity: f ? f.opacity : 0,
+        };
+    }
+}
+
+export class GPolygon extends GPoly {
+    // new GPolygon(latlngs, strokeColor?, strokeWeight?, strokeOpacity?, fillColor?, fillOpacity?, opts?)
+    constructor(latlngs, strokeColor, strokeWeight, strokeOpacity, fillColor, fillOpacity, options) {
+        super(latlngs, true,
+            { color: defined(strokeColor, '#0055ff'), weight: num(strokeWeight, 5), opacity: num(strokeOpacity, 0.45) },
+            { color: defined(fillColor, '#0055ff'), opacity: num(fillOpacity, 0.2) },
+            options);
+    }
+    // Square metres on the sphere of radius 6378137 m.
+    getArea() { return sphericalArea(this._ringPoints()); }
+    setFillStyle(style) {
+        const s = style || {};
+        if ('color' in s) this._fill.color = s.color;
+        if ('opacity' in s) this._fill.opacity = Number(s.opacity);
+        if (this._layer) this._layer.setStyle(this._style());
+    }
+    // The ring without a repeated closing point.
+    _ringPoints() {
+        const p = this._points;
+        if (p.length > 1 && p[0].equals(p[p.length - 1])) return p.slice(0, -1);
+        return p;
+    }
+}
+
+export class GPolyline extends GPoly {
+    // new GPolyline(latlngs, color?, weight?, opacity?, opts?)
+    constructor(latlngs, color, weight, opacity, options) {
+        super(latlngs, false,
+            { color: defined(color, '#0000ff'), weight: num(weight, 5), opacity: num(opacity, 0.45) },
+            null, options);
+    }
+    // Length in metres along the vertices.
+    getLength() {
+        let total = 0;
+        for (let i = 1; i < this._points.length; i++) total += this._points[i - 1].distanceFrom(this._points[i]);
+        return total;
+    }
+}
+
+// An argument left out (undefined) takes the default; null stays null (no colour).
+function defined(value, fallback) { return value === undefined ? fallback : value; }
+function num(value, fallback) { return value === undefined || value === null ? fallback : Number(value); }
