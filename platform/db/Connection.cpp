@@ -230,6 +230,10 @@ void Connection::Open()
                 db.setPort(m_port);
             QStringList options = m_options;
             if (driver == u"QSQLITE") {
+                // "Synchronous=…" is ours (the durability of each commit); the rest go to Qt.
+                options.removeIf([](const QString &o) {
+                    return o.startsWith(u"Synchronous=", Qt::CaseInsensitive);
+                });
                 // A locked file waits a little for the other writer, then fails.
                 bool hasTimeout = false;
                 for (const QString &o : options)
@@ -263,9 +267,19 @@ void Connection::Open()
             throw DbError(failure);
         }
         if (driver == u"QSQLITE") {
-            // Each post is its own durable transaction; foreign writers are waited for.
+            // Each post is its own transaction, on disk when the post returns (FULL), unless
+            // the options trade that for speed ("Synchronous=NORMAL": a power cut may then
+            // lose the last posts, never the file's consistency).
+            QString level = QStringLiteral("FULL");
+            for (const QString &o : m_options)
+                if (o.startsWith(u"Synchronous=", Qt::CaseInsensitive))
+                    level = o.section(u'=', 1).trimmed().toUpper();
+            static const QStringList levels = {QStringLiteral("OFF"), QStringLiteral("NORMAL"),
+                                               QStringLiteral("FULL"), QStringLiteral("EXTRA")};
+            if (!levels.contains(level))
+                level = QStringLiteral("FULL");
             QSqlQuery pragma(db);
-            pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+            pragma.exec(QStringLiteral("PRAGMA synchronous = ") + level);
         }
     }
     m_open = true;

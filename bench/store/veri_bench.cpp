@@ -1,0 +1,127 @@
+// The local data module at scale: opening the masters over 100,000 points, 10,000 regions
+// and 1,000 plans; posting one edited record (as installed: each post on disk when it
+// returns, and with the faster "Synchronous=NORMAL" for comparison); locating a point by
+// indexm among 100,000.
+#include "bench/support/Figures.h"
+#include "store/TD_Kolvetra_Veri.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace Kolvetra;
+
+namespace {
+
+void fill(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QProcess sqlite;
+    sqlite.setStandardOutputFile(QProcess::nullDevice());
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {path, QStringLiteral(".read " KOLVETRA_SOURCE_DIR "/store/schema.sql")});
+    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
+        qFatal("bench store: the schema could not be applied");
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(path);
+        db.open();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, longitude, "
+                           "show, drag, hint, iconcustomimage, caption, indexm) values "
+                           "(37, 32, ?, ?, 1, 0, ?, 'http://127.0.0.1:8000/icon?i=3', ?, ?)"));
+        for (int i = 0; i < 100000; ++i) {
+            q.addBindValue(36 + (i % 1000) / 100.0);
+            q.addBindValue(26 + (i / 1000) / 10.0);
+            q.addBindValue(QStringLiteral("Nokta ipucu %1").arg(i));
+            q.addBindValue(QStringLiteral("Nokta %1").arg(i));
+            q.addBindValue(i);
+            q.exec();
+        }
+        q.prepare(QStringLiteral("insert into bolgeler (tanimi, renk, saydamlik, cizgirengi, "
+                                 "cizgisaydamlik, cizgikalinligi, gorunurluk, indexm) values "
+                                 "(?, 255, 0.5, 0, 1, 2, 1, ?)"));
+        for (int i = 0; i < 10000; ++i) {
+            q.addBindValue(QStringLiteral("Bölge %1").arg(i));
+            q.addBindValue(i);
+            q.exec();
+        }
+        q.prepare(QStringLiteral("insert into yolplanlari (tanimi, cizgirengi, cizgikalinligi, "
+                                 "isaretgoster, gorunurluk, tipi, indexm, cizgisaydamlik) values "
+                                 "(?, 255, 3, 1, 1, 1, ?, 0.8)"));
+        for (int i = 0; i < 1000; ++i) {
+            q.addBindValue(QStringLiteral("Plan %1").arg(i));
+            q.addBindValue(i);
+            q.exec();
+        }
+        db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+}
+
+double postOne(TD_Kolvetra_Veri &veri, const QString &synchronous)
+{
+    if (!synchronous.isEmpty()) {
+        veri.LocalVeri->Close();
+        veri.LocalVeri->SetSpecificOptions(synchronous);
+        veri.LocalVeri->Open();
+    }
+    Db::Query &n = *veri.Q_Noktalar;
+    std::vector<double> samples;
+    for (int i = 0; i < 100; ++i) {
+        n.SetRecNo(1 + int(QRandomGenerator::global()->bounded(n.RecordCount())));
+        QElapsedTimer t;
+        t.start();
+        n.Edit();
+        n.FieldByName(QStringLiteral("caption")).SetValue(QStringLiteral("Düzenlendi %1").arg(i));
+        n.Post();
+        samples.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return Figures::median(samples);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    fill(dir.filePath(QStringLiteral("Kolvetra/kolvetra.db3")));
+
+    std::vector<double> open;
+    for (int run = 0; run < 6; ++run) {
+        QElapsedTimer t;
+        t.start();
+        TD_Kolvetra_Veri veri(dir.path());
+        veri.DataModuleCreate();
+        if (run > 0) // the first run warms the file cache
+            open.push_back(t.nsecsElapsed() / 1e9);
+        if (veri.Q_Noktalar->RecordCount() != 100000)
+            qFatal("bench store: expected 100000 points");
+    }
+    Figures::print("open_masters_100k_s", Figures::median(open), "s");
+
+    TD_Kolvetra_Veri veri(dir.path());
+    veri.DataModuleCreate();
+    Db::Query &n = *veri.Q_Noktalar;
+    const int calls = 1000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < calls; ++i)
+        if (!n.Locate(QStringLiteral("indexm"), int(QRandomGenerator::global()->bounded(100000))))
+            qFatal("bench store: locate missed");
+    Figures::print("locate_indexm_100k_ms", t.nsecsElapsed() / 1e6 / calls, "ms");
+
+    Figures::print("post_one_record_ms", postOne(veri, QString()), "ms");
+    Figures::print("post_one_record_sync_normal_ms",
+                   postOne(veri, QStringLiteral("Synchronous=NORMAL")), "ms");
+    return 0;
+}
