@@ -1,0 +1,696 @@
+// The designer keeps the template as the one truth: every step takes a snapshot before and
+// after (the undo stack holds the pairs) and the scene is rebuilt from the template. Scene
+// units are millimetres; the view scales them to the screen.
+#include "platform/report/ReportDesigner.h"
+
+#include "platform/report/TemplateXml.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+#include <cmath>
+
+namespace {
+
+constexpr double BandGap = 6; // mm between bands on the design surface
+
+class SnapshotCommand : public QUndoCommand
+{
+public:
+    SnapshotCommand(ReportDesigner *d, const QString &text, ReportTemplate before,
+                    ReportTemplate after, std::function<void(const ReportTemplate &)> apply)
+        : QUndoCommand(text)
+        , fBefore(std::move(before))
+        , fAfter(std::move(after))
+        , fApply(std::move(apply))
+    {
+        Q_UNUSED(d);
+    }
+    void undo() override { fApply(fBefore); }
+    void redo() override { fApply(fAfter); }
+
+private:
+    ReportTemplate fBefore;
+    ReportTemplate fAfter;
+    std::function<void(const ReportTemplate &)> fApply;
+};
+
+const char *bandCaption(ReportBand::Kind k)
+{
+    switch (k) {
+    case ReportBand::ReportTitle:
+        return "Rapor Başlığı";
+    case ReportBand::PageHeader:
+        return "Sayfa Üst Bilgisi";
+    case ReportBand::MasterData:
+        return "Ana Veri";
+    case ReportBand::ReportSummary:
+        return "Rapor Özeti";
+    case ReportBand::PageFooter:
+        return "Sayfa Alt Bilgisi";
+    }
+    return "";
+}
+
+const char *bandPrefix(ReportBand::Kind k)
+{
+    switch (k) {
+    case ReportBand::ReportTitle:
+        return "ReportTitle";
+    case ReportBand::PageHeader:
+        return "PageHeader";
+    case ReportBand::MasterData:
+        return "MasterData";
+    case ReportBand::ReportSummary:
+        return "ReportSummary";
+    case ReportBand::PageFooter:
+        return "PageFooter";
+    }
+    return "Band";
+}
+
+} // namespace
+
+// An object on the design surface: moves and resizes with the mouse and reports the
+// step to the designer when the mouse is released.
+class DesignerObjectItem : public QGraphicsRectItem
+{
+public:
+    DesignerObjectItem(ReportDesigner *d, ReportDesigner::Selection where, const ReportObject &o,
+                       QGraphicsItem *parent)
+        : QGraphicsRectItem(0, 0, o.width, o.height, parent)
+        , fDesigner(d)
+        , fWhere(where)
+        , fObject(o)
+    {
+        setPos(o.left, o.top);
+        setFlags(ItemIsSelectable);
+        setAcceptHoverEvents(true);
+    }
+    ReportDesigner::Selection where() const { return fWhere; }
+
+protected:
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        const QRectF r = rect();
+        if (fObject.fill.isValid())
+            p->fillRect(r, fObject.fill);
+        p->setPen(QPen(QColor(160, 160, 160), 0, Qt::DotLine));
+        p->drawRect(r);
+        if (fObject.kind == ReportObject::Memo) {
+            QFont f(fObject.font.family);
+            f.setPixelSize(qMax(1, fObject.font.pixelSize));
+            f.setBold(fObject.font.bold);
+            p->save();
+            p->scale(25.4 / 96, 25.4 / 96); // font pixels at 96 dpi to millimetres
+            p->setFont(f);
+            p->setPen(fObject.font.color);
+            const QRectF px(r.x() * 96 / 25.4, r.y() * 96 / 25.4, r.width() * 96 / 25.4,
+                            r.height() * 96 / 25.4);
+            const int h = fObject.hAlign == ReportObject::AlignRight    ? Qt::AlignRight
+                          : fObject.hAlign == ReportObject::AlignCenter ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+            p->drawText(px, h | Qt::AlignTop | Qt::TextWordWrap, fObject.text);
+            p->restore();
+        } else if (fObject.kind == ReportObject::Picture) {
+            const QImage img = fObject.picture();
+            if (!img.isNull())
+                p->drawImage(r, img);
+            else
+                p->drawText(r, Qt::AlignCenter, QStringLiteral("Resim"));
+        } else if (fObject.kind == ReportObject::Line) {
+            p->setPen(QPen(fObject.frame.color, 0.3));
+            p->drawLine(r.topLeft(), r.bottomRight());
+        }
+        if (isSelected()) {
+            p->setPen(QPen(QColor(0, 120, 215), 0));
+            p->setBrush(QColor(0, 120, 215));
+            for (const QPointF &c : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                p->drawRect(QRectF(c - QPointF(0.8, 0.8), QSizeF(1.6, 1.6)));
+        }
+    }
+
+    void mousePressEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        fDesigner->select(fWhere);
+        const QPointF corner = rect().bottomRight();
+        fResizing = QLineF(e->pos(), corner).length() < 2.0;
+        fStart = e->scenePos();
+        e->accept();
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        const QPointF d = e->scenePos() - fStart;
+        if (fResizing)
+            setRect(0, 0, qMax(1.0, ReportDesigner::snap(fObject.width + d.x())),
+                    qMax(1.0, ReportDesigner::snap(fObject.height + d.y())));
+        else
+            setPos(ReportDesigner::snap(fObject.left + d.x()),
+                   ReportDesigner::snap(fObject.top + d.y()));
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *) override
+    {
+        // The step rebuilds the scene, which deletes this item: it runs after the event.
+        ReportDesigner *d = fDesigner;
+        if (fResizing) {
+            const QSizeF s = rect().size();
+            if (s != QSizeF(fObject.width, fObject.height))
+                QMetaObject::invokeMethod(
+                    d, [d, s] { d->resizeSelected(s.width(), s.height()); }, Qt::QueuedConnection);
+        } else {
+            const QPointF delta = pos() - QPointF(fObject.left, fObject.top);
+            if (!delta.isNull())
+                QMetaObject::invokeMethod(
+                    d, [d, delta] { d->moveSelected(delta.x(), delta.y()); }, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    ReportDesigner *fDesigner;
+    ReportDesigner::Selection fWhere;
+    ReportObject fObject;
+    QPointF fStart;
+    bool fResizing = false;
+};
+
+// A band on the design surface: a click selects it; dragging its lower edge sets its height.
+class DesignerBandItem : public QGraphicsRectItem
+{
+public:
+    DesignerBandItem(ReportDesigner *d, ReportDesigner::Selection where, double width,
+                     double height)
+        : QGraphicsRectItem(0, 0, width, height)
+        , fDesigner(d)
+        , fWhere(where)
+        , fHeight(height)
+    {}
+    ReportDesigner::Selection where() const { return fWhere; }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        fResizing = std::abs(e->pos().y() - fHeight) < 1.5;
+        fStart = e->scenePos().y();
+        fDesigner->select(fWhere);
+        e->accept();
+    }
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        if (fResizing)
+            setRect(0, 0, rect().width(),
+                    qMax(1.0, ReportDesigner::snap(fHeight + e->scenePos().y() - fStart)));
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *) override
+    {
+        if (fResizing && rect().height() != fHeight) {
+            ReportDesigner *d = fDesigner;
+            const QSizeF size = rect().size();
+            QMetaObject::invokeMethod(
+                d, [d, size] { d->resizeSelected(size.width(), size.height()); },
+                Qt::QueuedConnection);
+        }
+    }
+
+private:
+    ReportDesigner *fDesigner;
+    ReportDesigner::Selection fWhere;
+    double fHeight;
+    double fStart = 0;
+    bool fResizing = false;
+};
+
+ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
+    : QMainWindow(parent)
+    , fTemplate(tpl)
+    , fUndo(new QUndoStack(this))
+{
+    setWindowTitle(QStringLiteral("Rapor Tasarımı"));
+    bool hasPage = false;
+    for (const ReportPage &p : fTemplate.pages)
+        hasPage = hasPage || !p.dataPage;
+    if (!hasPage) {
+        const ReportTemplate defaults = ReportTemplate::designerDefault();
+        if (fTemplate.script.isEmpty())
+            fTemplate.script = defaults.script;
+        fTemplate.pages = defaults.pages;
+    }
+    fUndo->setUndoLimit(50);
+
+    fScene = new QGraphicsScene(this);
+    fView = new QGraphicsView(fScene, this);
+    fView->setBackgroundBrush(QColor(200, 200, 200));
+    fView->scale(96 / 25.4, 96 / 25.4);
+    setCentralWidget(fView);
+
+    auto *bar = addToolBar(QStringLiteral("Tasarım"));
+    bar->setMovable(false);
+    bar->addAction(QStringLiteral("Kaydet"), this, [this] { save(); });
+    QAction *undo = fUndo->createUndoAction(this, QStringLiteral("Geri Al"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = fUndo->createRedoAction(this, QStringLiteral("Yinele"));
+    redo->setShortcut(QKeySequence::Redo);
+    bar->addAction(undo);
+    bar->addAction(redo);
+    bar->addSeparator();
+    auto *bandMenu = new QMenu(this);
+    for (auto k : {ReportBand::ReportTitle, ReportBand::PageHeader, ReportBand::MasterData,
+                   ReportBand::ReportSummary, ReportBand::PageFooter})
+        bandMenu->addAction(QString::fromUtf8(bandCaption(k)), this, [this, k] { addBand(k); });
+    auto *bandButton = new QToolButton(bar);
+    bandButton->setText(QStringLiteral("Bant Ekle"));
+    bandButton->setMenu(bandMenu);
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(bandButton);
+    bar->addAction(QStringLiteral("Metin"), this, [this] { addObject(ReportObject::Memo); });
+    bar->addAction(QStringLiteral("Resim"), this, [this] { addObject(ReportObject::Picture); });
+    bar->addAction(QStringLiteral("Çizgi"), this, [this] { addObject(ReportObject::Line); });
+    bar->addAction(QStringLiteral("Dikdörtgen"), this,
+                   [this] { addObject(ReportObject::Rectangle); });
+    QAction *del = bar->addAction(QStringLiteral("Sil"), this, &ReportDesigner::deleteSelected);
+    del->setShortcut(QKeySequence::Delete);
+
+    auto *dock = new QDockWidget(QStringLiteral("Özellikler"), this);
+    auto *panel = new QWidget(dock);
+    auto *form = new QFormLayout(panel);
+    fName = new QLineEdit(panel);
+    fText = new QPlainTextEdit(panel);
+    fText->setMaximumHeight(90);
+    auto spin = [panel](double max) {
+        auto *s = new QDoubleSpinBox(panel);
+        s->setRange(-1000, max);
+        s->setDecimals(1);
+        s->setSuffix(QStringLiteral(" mm"));
+        return s;
+    };
+    fLeft = spin(10000);
+    fTop = spin(10000);
+    fWidth = spin(10000);
+    fHeight = spin(10000);
+    fFontSize = new QSpinBox(panel);
+    fFontSize->setRange(1, 400);
+    fAlign = new QComboBox(panel);
+    fAlign->addItems({QStringLiteral("Sol"), QStringLiteral("Orta"), QStringLiteral("Sağ"),
+                      QStringLiteral("İki yana")});
+    fFormat = new QLineEdit(panel);
+    fDataset = new QComboBox(panel);
+    fFields = new QListWidget(panel);
+    form->addRow(QStringLiteral("Ad:"), fName);
+    form->addRow(QStringLiteral("Metin:"), fText);
+    form->addRow(QStringLiteral("Sol:"), fLeft);
+    form->addRow(QStringLiteral("Üst:"), fTop);
+    form->addRow(QStringLiteral("Genişlik:"), fWidth);
+    form->addRow(QStringLiteral("Yükseklik:"), fHeight);
+    form->addRow(QStringLiteral("Yazı boyu:"), fFontSize);
+    form->addRow(QStringLiteral("Hizalama:"), fAlign);
+    form->addRow(QStringLiteral("Biçim:"), fFormat);
+    form->addRow(QStringLiteral("Veri kümesi:"), fDataset);
+    form->addRow(QStringLiteral("Alanlar:"), fFields);
+    dock->setWidget(panel);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+
+    for (QLineEdit *e : {fName, fFormat})
+        connect(e, &QLineEdit::editingFinished, this, &ReportDesigner::applyPanel);
+    for (QDoubleSpinBox *s : {fLeft, fTop, fWidth, fHeight})
+        connect(s, &QDoubleSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
+    connect(fFontSize, &QSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
+    connect(fAlign, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    connect(fText, &QPlainTextEdit::textChanged, this, [this] {
+        if (!fUpdatingPanel && selectedObject() && selectedObject()->text != fText->toPlainText())
+            setMemoText(fText->toPlainText());
+    });
+    connect(fDataset, &QComboBox::activated, this,
+            [this] { bindDataset(fDataset->currentText()); });
+    connect(fFields, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *i) { addField(i->text()); });
+    resize(1200, 900);
+    rebuild();
+}
+
+void ReportDesigner::setDataset(const QString &name, const ReportDataset *dataset)
+{
+    fDatasets.insert(name, dataset);
+    updatePanel();
+}
+
+int ReportDesigner::designPage() const
+{
+    if (fSelection.page >= 0)
+        return fSelection.page;
+    for (int i = 0; i < fTemplate.pages.size(); ++i)
+        if (!fTemplate.pages.at(i).dataPage)
+            return i;
+    return -1;
+}
+
+ReportObject *ReportDesigner::selectedObject()
+{
+    const Selection &s = fSelection;
+    if (s.page < 0 || s.page >= fTemplate.pages.size() || s.object < 0)
+        return nullptr;
+    ReportPage &page = fTemplate.pages[s.page];
+    QList<ReportObject> &list = s.band < 0 ? page.objects : page.bands[s.band].objects;
+    return s.object < list.size() ? &list[s.object] : nullptr;
+}
+
+ReportBand *ReportDesigner::selectedBand()
+{
+    const Selection &s = fSelection;
+    if (s.page < 0 || s.page >= fTemplate.pages.size() || s.band < 0
+        || s.band >= fTemplate.pages[s.page].bands.size())
+        return nullptr;
+    return &fTemplate.pages[s.page].bands[s.band];
+}
+
+void ReportDesigner::select(const Selection &s)
+{
+    if (fSelection == s)
+        return;
+    fSelection = s;
+    // The items stay: a mouse press that selects must be able to go on dragging.
+    for (QGraphicsItem *item : fScene->items()) {
+        if (auto *o = dynamic_cast<DesignerObjectItem *>(item)) {
+            o->setSelected(o->where() == s);
+            o->update();
+        } else if (auto *b = dynamic_cast<DesignerBandItem *>(item)) {
+            b->setPen(b->where() == s ? QPen(QColor(0, 120, 215), 0.5)
+                                      : QPen(QColor(120, 120, 160), 0));
+        }
+    }
+    updatePanel();
+}
+
+void ReportDesigner::change(const QString &what, const std::function<void(ReportTemplate &)> &edit)
+{
+    ReportTemplate before = fTemplate;
+    ReportTemplate after = fTemplate;
+    edit(after);
+    if (after == before)
+        return;
+    fUndo->push(new SnapshotCommand(this, what, before, after, [this](const ReportTemplate &t) {
+        fTemplate = t;
+        // A selection that no longer exists is dropped.
+        if (fSelection.page >= fTemplate.pages.size())
+            fSelection = Selection();
+        else if (fSelection.band >= 0 && !selectedBand())
+            fSelection = Selection();
+        else if (fSelection.object >= 0 && !selectedObject())
+            fSelection.object = -1;
+        rebuild();
+        emit templateChanged();
+    }));
+}
+
+void ReportDesigner::addBand(ReportBand::Kind kind)
+{
+    const int page = designPage();
+    if (page < 0)
+        return;
+    QString name;
+    for (int n = 1;; ++n) {
+        name = QStringLiteral("%1%2").arg(QLatin1String(bandPrefix(kind))).arg(n);
+        bool used = false;
+        for (const ReportPage &p : fTemplate.pages)
+            for (const ReportBand &b : p.bands)
+                used = used || b.name == name;
+        if (!used)
+            break;
+    }
+    change(QStringLiteral("Bant ekle"), [&](ReportTemplate &t) {
+        ReportBand b;
+        b.kind = kind;
+        b.name = name;
+        b.height = kind == ReportBand::MasterData ? 5 : 7;
+        if (kind == ReportBand::MasterData && !t.datasets.isEmpty())
+            b.dataset = t.datasets.first();
+        // Bands are kept in print order: title, header, data, summary, footer.
+        QList<ReportBand> &bands = t.pages[page].bands;
+        int at = 0;
+        while (at < bands.size() && bands.at(at).kind <= kind)
+            ++at;
+        bands.insert(at, b);
+        fSelection = {page, at, -1};
+    });
+}
+
+void ReportDesigner::addObject(ReportObject::Kind kind)
+{
+    const int page = designPage();
+    if (page < 0)
+        return;
+    const int band = fSelection.page == page ? fSelection.band : -1;
+    QString name;
+    const QString prefix = kind == ReportObject::Memo      ? QStringLiteral("Memo")
+                           : kind == ReportObject::Picture ? QStringLiteral("Picture")
+                           : kind == ReportObject::Line    ? QStringLiteral("Line")
+                                                           : QStringLiteral("Shape");
+    for (int n = 1; fTemplate.findObject(name = prefix + QString::number(n)); ++n) {
+    }
+    change(QStringLiteral("Nesne ekle"), [&](ReportTemplate &t) {
+        ReportObject o;
+        o.kind = kind;
+        o.name = name;
+        o.width = kind == ReportObject::Line ? 50 : 30;
+        o.height = kind == ReportObject::Line ? 0 : 5;
+        if (kind == ReportObject::Memo)
+            o.text = name;
+        QList<ReportObject> &list
+            = band < 0 ? t.pages[page].objects : t.pages[page].bands[band].objects;
+        list.append(o);
+        fSelection = {page, band, int(list.size()) - 1};
+    });
+}
+
+void ReportDesigner::addField(const QString &field)
+{
+    ReportBand *band = selectedBand();
+    if (!band || band->dataset.isEmpty())
+        return;
+    const QString text = QStringLiteral("[%1.\"%2\"]").arg(band->dataset, field);
+    const Selection where = fSelection;
+    double left = 0;
+    for (const ReportObject &o : band->objects)
+        left = qMax(left, o.left + o.width);
+    QString name;
+    for (int n = 1; fTemplate.findObject(name = QStringLiteral("Memo%1").arg(n)); ++n) {
+    }
+    change(QStringLiteral("Alan ekle"), [&](ReportTemplate &t) {
+        ReportObject o;
+        o.name = name;
+        o.left = snap(left);
+        o.width = 30;
+        o.height = qMin(5.0, t.pages[where.page].bands[where.band].height);
+        o.text = text;
+        QList<ReportObject> &list = t.pages[where.page].bands[where.band].objects;
+        list.append(o);
+        fSelection = {where.page, where.band, int(list.size()) - 1};
+    });
+}
+
+void ReportDesigner::deleteSelected()
+{
+    const Selection s = fSelection;
+    if (!s.isValid() || (s.band < 0 && s.object < 0))
+        return;
+    change(QStringLiteral("Sil"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        if (s.object >= 0) {
+            QList<ReportObject> &list = s.band < 0 ? page.objects : page.bands[s.band].objects;
+            list.removeAt(s.object);
+            fSelection.object = -1;
+        } else {
+            page.bands.removeAt(s.band);
+            fSelection = {s.page, -1, -1};
+        }
+    });
+}
+
+void ReportDesigner::moveSelected(double dx, double dy)
+{
+    if (!selectedObject())
+        return;
+    const Selection s = fSelection;
+    change(QStringLiteral("Taşı"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        ReportObject &o = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object];
+        o.left = snap(o.left + dx);
+        o.top = snap(o.top + dy);
+    });
+}
+
+void ReportDesigner::resizeSelected(double width, double height)
+{
+    const Selection s = fSelection;
+    if (selectedObject()) {
+        change(QStringLiteral("Boyutlandır"), [&](ReportTemplate &t) {
+            ReportPage &page = t.pages[s.page];
+            ReportObject &o = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object];
+            o.width = qMax(0.0, snap(width));
+            o.height = qMax(0.0, snap(height));
+        });
+    } else if (selectedBand()) {
+        change(QStringLiteral("Boyutlandır"), [&](ReportTemplate &t) {
+            t.pages[s.page].bands[s.band].height = qMax(1.0, snap(height));
+        });
+    }
+}
+
+void ReportDesigner::setMemoText(const QString &text)
+{
+    const Selection s = fSelection;
+    if (!selectedObject())
+        return;
+    change(QStringLiteral("Metin"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object].text = text;
+    });
+}
+
+void ReportDesigner::bindDataset(const QString &dataset)
+{
+    const Selection s = fSelection;
+    ReportBand *band = selectedBand();
+    if (!band || band->kind != ReportBand::MasterData)
+        return;
+    change(QStringLiteral("Veri kümesi"), [&](ReportTemplate &t) {
+        t.pages[s.page].bands[s.band].dataset = dataset;
+        if (!dataset.isEmpty() && !t.datasets.contains(dataset))
+            t.datasets.append(dataset);
+    });
+}
+
+bool ReportDesigner::save(QString *error)
+{
+    if (fFileName.isEmpty())
+        return true;
+    return TemplateXml::writeFile(fTemplate, fFileName, error);
+}
+
+void ReportDesigner::applyPanel()
+{
+    if (fUpdatingPanel)
+        return;
+    const Selection s = fSelection;
+    if (selectedObject()) {
+        change(QStringLiteral("Özellik"), [&](ReportTemplate &t) {
+            ReportPage &page = t.pages[s.page];
+            ReportObject &o = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object];
+            o.name = fName->text();
+            o.left = fLeft->value();
+            o.top = fTop->value();
+            o.width = qMax(0.0, fWidth->value());
+            o.height = qMax(0.0, fHeight->value());
+            o.font.pixelSize = fFontSize->value();
+            o.hAlign = ReportObject::HAlign(fAlign->currentIndex());
+            o.displayFormat = fFormat->text();
+        });
+    } else if (selectedBand()) {
+        change(QStringLiteral("Özellik"), [&](ReportTemplate &t) {
+            ReportBand &b = t.pages[s.page].bands[s.band];
+            b.name = fName->text();
+            b.height = qMax(1.0, fHeight->value());
+        });
+    }
+}
+
+void ReportDesigner::updatePanel()
+{
+    fUpdatingPanel = true;
+    const ReportObject *o = selectedObject();
+    const ReportBand *b = selectedBand();
+    fName->setText(o ? o->name : b ? b->name : QString());
+    if (const QString text = o ? o->text : QString(); fText->toPlainText() != text)
+        fText->setPlainText(text); // unchanged text keeps the cursor where the user types
+    fText->setEnabled(o && o->kind == ReportObject::Memo);
+    fLeft->setValue(o ? o->left : 0);
+    fTop->setValue(o ? o->top : 0);
+    fWidth->setValue(o ? o->width : 0);
+    fHeight->setValue(o ? o->height : b ? b->height : 0);
+    fFontSize->setValue(o ? o->font.pixelSize : 13);
+    fAlign->setCurrentIndex(o ? int(o->hAlign) : 0);
+    fFormat->setText(o ? o->displayFormat : QString());
+    fDataset->clear();
+    fFields->clear();
+    if (b && b->kind == ReportBand::MasterData) {
+        QStringList names = fDatasets.keys();
+        for (const QString &d : fTemplate.datasets)
+            if (!names.contains(d))
+                names << d;
+        names.sort();
+        fDataset->addItems(names);
+        fDataset->setCurrentIndex(int(names.indexOf(b->dataset)));
+        if (const ReportDataset *ds = fDatasets.value(b->dataset, nullptr))
+            fFields->addItems(ds->fieldNames());
+    }
+    fDataset->setEnabled(b && b->kind == ReportBand::MasterData);
+    fUpdatingPanel = false;
+}
+
+void ReportDesigner::rebuild()
+{
+    fScene->clear();
+    const int pageIndex = designPage();
+    if (pageIndex < 0) {
+        updatePanel();
+        return;
+    }
+    const ReportPage &page = fTemplate.pages.at(pageIndex);
+    const double width = page.pageWidth() - page.marginLeft - page.marginRight;
+    double y = page.marginTop;
+    for (int i = 0; i < page.bands.size(); ++i)
+        y += page.bands.at(i).height + BandGap;
+    const double height = qMax(page.pageHeight(), y + page.marginBottom);
+    fScene->addRect(0, 0, page.pageWidth(), height, QPen(Qt::NoPen), Qt::white);
+    // Millimetre grid of the printable area, every 5 mm.
+    QPen grid(QColor(235, 235, 235), 0);
+    for (double x = page.marginLeft; x <= page.marginLeft + width; x += 5)
+        fScene->addLine(x, page.marginTop, x, height - page.marginBottom, grid);
+    auto objectItems
+        = [&](const QList<ReportObject> &list, int band, QGraphicsItem *parent, QPointF origin) {
+              for (int i = 0; i < list.size(); ++i) {
+                  const Selection where{pageIndex, band, i};
+                  auto *item = new DesignerObjectItem(this, where, list.at(i), parent);
+                  if (!parent) {
+                      item->moveBy(origin.x(), origin.y());
+                      fScene->addItem(item);
+                  }
+                  item->setSelected(where == fSelection);
+              }
+          };
+    y = page.marginTop;
+    for (int i = 0; i < page.bands.size(); ++i) {
+        const ReportBand &b = page.bands.at(i);
+        auto *bandItem = new DesignerBandItem(this, {pageIndex, i, -1}, width, b.height);
+        bandItem->setPen(QPen(QColor(120, 120, 160), 0));
+        bandItem->setBrush(QColor(245, 245, 255));
+        fScene->addItem(bandItem);
+        bandItem->setPos(page.marginLeft, y);
+        if (fSelection == Selection{pageIndex, i, -1})
+            bandItem->setPen(QPen(QColor(0, 120, 215), 0.5));
+        auto *label = fScene->addSimpleText(
+            QStringLiteral("%1: %2%3")
+                .arg(QString::fromUtf8(bandCaption(b.kind)), b.name,
+                     b.dataset.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(b.dataset)));
+        label->setScale(0.3);
+        label->setPos(page.marginLeft, y - 4);
+        label->setData(0, i);
+        objectItems(b.objects, i, bandItem, {});
+        y += b.height + BandGap;
+    }
+    objectItems(page.objects, -1, nullptr, QPointF(page.marginLeft, page.marginTop));
+    updatePanel();
+}

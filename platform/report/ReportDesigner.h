@@ -1,0 +1,96 @@
+// The template designer: bands and objects drawn on a millimetre grid, moved and resized
+// with the mouse (snapping to whole millimetres), a property panel, fields of the bound
+// dataset to drop into a band, and undo of the last steps. It edits a copy of the template;
+// reportTemplate() gives the state at any time (the caller saves it on closing).
+#pragma once
+
+#include "platform/report/ReportDataset.h"
+#include "platform/report/ReportTemplate.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QGraphicsScene;
+class QGraphicsView;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QSpinBox;
+class QUndoStack;
+
+class ReportDesigner : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Where the selection is: page index, band index (-1: the page itself), object index
+    // (-1: the band).
+    struct Selection
+    {
+        int page = -1;
+        int band = -1;
+        int object = -1;
+        bool isValid() const { return page >= 0; }
+        bool operator==(const Selection &) const = default;
+    };
+
+    // An empty template (no printable page) gets the designer's defaults.
+    explicit ReportDesigner(const ReportTemplate &tpl, QWidget *parent = nullptr);
+
+    const ReportTemplate &reportTemplate() const { return fTemplate; }
+    // Datasets whose columns the designer offers ("Kolvetra" with the query's columns).
+    void setDataset(const QString &name, const ReportDataset *dataset);
+    // Saves to this file with the "Kaydet" command (empty: the command only keeps the state).
+    void setFileName(const QString &path) { fFileName = path; }
+
+    Selection selection() const { return fSelection; }
+    void select(const Selection &s);
+    QUndoStack *undoStack() const { return fUndo; }
+
+    // Editing steps; each is one undoable step.
+    void addBand(ReportBand::Kind kind);
+    void addObject(ReportObject::Kind kind);
+    void addField(const QString &field); // a memo "[Dataset."field"]" in the selected band
+    void deleteSelected();
+    void moveSelected(double dxMm, double dyMm);
+    void resizeSelected(double widthMm, double heightMm);
+    void setMemoText(const QString &text);
+    void bindDataset(const QString &dataset);
+    // Replaces the template in one undoable step named `what`.
+    void change(const QString &what, const std::function<void(ReportTemplate &)> &edit);
+    bool save(QString *error = nullptr);
+
+    static double snap(double mm) { return std::round(mm); }
+
+signals:
+    void templateChanged();
+
+private:
+    friend class DesignerObjectItem;
+    friend class DesignerBandItem;
+    void rebuild();
+    void updatePanel();
+    void applyPanel();
+    int designPage() const;
+    ReportObject *selectedObject();
+    ReportBand *selectedBand();
+
+    ReportTemplate fTemplate;
+    QHash<QString, const ReportDataset *> fDatasets;
+    QString fFileName;
+    Selection fSelection;
+    QUndoStack *fUndo;
+    QGraphicsScene *fScene;
+    QGraphicsView *fView;
+    bool fUpdatingPanel = false;
+    // Property panel
+    QLineEdit *fName;
+    QPlainTextEdit *fText;
+    QDoubleSpinBox *fLeft, *fTop, *fWidth, *fHeight;
+    QSpinBox *fFontSize;
+    QComboBox *fAlign;
+    QLineEdit *fFormat;
+    QComboBox *fDataset;
+    QListWidget *fFields;
+};

@@ -1,0 +1,136 @@
+// The designer: defaults for an empty template, editing steps with snapping and undo,
+// binding a band to a dataset and its fields, dragging with the mouse, and saving what
+// was designed without losing any property.
+#include "platform/report/BuiltinTemplates.h"
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/RowListDataset.h"
+#include "platform/report/TemplateXml.h"
+
+#include <QGraphicsView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+TEST(ReportDesigner, EmptyTemplateGetsTheDefaults)
+{
+    ReportDesigner designer{ReportTemplate()};
+    const ReportTemplate &t = designer.reportTemplate();
+    ASSERT_EQ(t.pages.size(), 2);
+    EXPECT_EQ(t.pages[0].name, QStringLiteral("Data"));
+    EXPECT_TRUE(t.pages[0].dataPage);
+    const ReportPage &page = t.pages[1];
+    EXPECT_EQ(page.name, QStringLiteral("Page1"));
+    EXPECT_EQ(page.paperSize, ReportPage::PaperA4);
+    EXPECT_EQ(page.orientation, ReportPage::Portrait);
+    EXPECT_EQ(QSizeF(page.pageWidth(), page.pageHeight()), QSizeF(210, 297));
+    EXPECT_EQ(QList<double>({page.marginLeft, page.marginTop, page.marginRight, page.marginBottom}),
+              QList<double>({10, 10, 10, 10}));
+    designer.addObject(ReportObject::Memo);
+    const ReportObject *memo = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->font.family, QStringLiteral("Arial"));
+    EXPECT_EQ(memo->font.pixelSize, 13);
+}
+
+TEST(ReportDesigner, StepsSnapToMillimetresAndUndo)
+{
+    ReportDesigner designer{ReportTemplate()};
+    designer.addBand(ReportBand::MasterData);
+    designer.addBand(ReportBand::PageHeader);
+    designer.addBand(ReportBand::PageFooter);
+    QList<ReportBand::Kind> kinds;
+    for (const ReportBand &b : designer.reportTemplate().pages[1].bands)
+        kinds << b.kind;
+    EXPECT_EQ(kinds, (QList<ReportBand::Kind>{ReportBand::PageHeader, ReportBand::MasterData,
+                                              ReportBand::PageFooter}));
+
+    designer.select({1, 1, -1});
+    designer.addObject(ReportObject::Memo);
+    designer.moveSelected(3.4, 2.6);
+    const ReportObject *memo = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(QPointF(memo->left, memo->top), QPointF(3, 3));
+    designer.resizeSelected(40.7, 6.2);
+    memo = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    EXPECT_EQ(QSizeF(memo->width, memo->height), QSizeF(41, 6));
+    designer.setMemoText(QStringLiteral("Toplam [Page#]"));
+
+    const ReportTemplate edited = designer.reportTemplate();
+    designer.undoStack()->undo(); // text
+    designer.undoStack()->undo(); // size
+    memo = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    EXPECT_EQ(memo->text, QStringLiteral("Memo1"));
+    EXPECT_EQ(QSizeF(memo->width, memo->height), QSizeF(30, 5));
+    EXPECT_EQ(QPointF(memo->left, memo->top), QPointF(3, 3));
+    designer.undoStack()->redo();
+    designer.undoStack()->redo();
+    EXPECT_EQ(designer.reportTemplate(), edited);
+
+    designer.deleteSelected();
+    EXPECT_FALSE(designer.reportTemplate().findObject(QStringLiteral("Memo1")));
+    designer.undoStack()->undo();
+    EXPECT_TRUE(designer.reportTemplate().findObject(QStringLiteral("Memo1")));
+}
+
+TEST(ReportDesigner, MasterDataTakesFieldsOfItsDataset)
+{
+    const RowListDataset query({QStringLiteral("ad"), QStringLiteral("tutar")}, {});
+    ReportDesigner designer{ReportTemplate()};
+    designer.setDataset(QStringLiteral("Kolvetra"), &query);
+    designer.addBand(ReportBand::MasterData);
+    designer.bindDataset(QStringLiteral("Kolvetra"));
+    designer.addField(QStringLiteral("ad"));
+    designer.select({1, 0, -1});
+    designer.addField(QStringLiteral("tutar"));
+    const ReportTemplate &t = designer.reportTemplate();
+    const ReportBand &band = t.pages[1].bands[0];
+    EXPECT_EQ(band.dataset, QStringLiteral("Kolvetra"));
+    EXPECT_TRUE(t.datasets.contains(QStringLiteral("Kolvetra")));
+    ASSERT_EQ(band.objects.size(), 2);
+    EXPECT_EQ(band.objects[0].text, QStringLiteral("[Kolvetra.\"ad\"]"));
+    EXPECT_EQ(band.objects[1].text, QStringLiteral("[Kolvetra.\"tutar\"]"));
+    EXPECT_GE(band.objects[1].left, band.objects[0].left + band.objects[0].width);
+}
+
+TEST(ReportDesigner, DraggingAnObjectMovesItOnTheGrid)
+{
+    ReportDesigner designer{ReportTemplate()};
+    designer.addObject(ReportObject::Rectangle); // on the page, at the printable area's corner
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    auto *view = designer.findChild<QGraphicsView *>();
+    ASSERT_TRUE(view);
+    // Centre of the 30 x 5 mm rectangle at (10 + 15, 10 + 2.5) mm on the page.
+    const QPoint from = view->mapFromScene(QPointF(25, 12.5));
+    const QPoint to = view->mapFromScene(QPointF(25 + 20.3, 12.5 + 7.6));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), (from + to) / 2);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    const ReportObject *shape = designer.reportTemplate().findObject(QStringLiteral("Shape1"));
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(QPointF(shape->left, shape->top), QPointF(20, 8));
+    EXPECT_EQ(designer.selection(), (ReportDesigner::Selection{1, -1, 0}));
+    designer.undoStack()->undo();
+    shape = designer.reportTemplate().findObject(QStringLiteral("Shape1"));
+    EXPECT_EQ(QPointF(shape->left, shape->top), QPointF(0, 0));
+}
+
+TEST(ReportDesigner, SavesEveryPropertyBack)
+{
+    QTemporaryDir dir;
+    for (const QString &name : BuiltinTemplates::names()) {
+        const auto original = BuiltinTemplates::load(name);
+        ASSERT_TRUE(original);
+        ReportDesigner designer(*original);
+        const QString path = dir.filePath(name + QStringLiteral(".fr3"));
+        designer.setFileName(path);
+        QString error;
+        ASSERT_TRUE(designer.save(&error)) << error.toStdString();
+        const auto back = TemplateXml::readFile(path, &error);
+        ASSERT_TRUE(back) << error.toStdString();
+        EXPECT_EQ(*back, *original) << name.toStdString();
+    }
+}
