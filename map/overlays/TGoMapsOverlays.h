@@ -1,0 +1,44 @@
+// Joins the overlay collections to a map component: the component's readiness, script
+// runner, answer slots, hovered item, map type and click wait serve the collections,
+// and the collections' page-build statements run pipelined through the component.
+#pragma once
+
+#include "map/overlays/TMapOverlays.h"
+
+#include <functional>
+
+class TGoMaps;
+
+class TGoMapsOverlays : public TOverlayOwner
+{
+public:
+    explicit TGoMapsOverlays(TGoMaps *map);
+
+    TMapOverlays &Overlays() { return fOverlays; }
+
+    // Runs the statements that create every overlay in a page being built.
+    void CreateOverlays();
+    // The component's decoder hands an overlay's callback here (see TMapOverlays::Route).
+    bool Route(const QString &item, const QString &action, const QString &p1, const QString &p2,
+               const QString &p3, const QString &p4);
+    bool RouteRightClick(int x, int y);
+
+    // Receives every overlay event.
+    std::function<void(const TOverlayEvent &)> OnOverlayEvent;
+
+    bool MapReady() const override;
+    void ExecJScript(const QString &script) override;
+    QString NewItemName(const QString &prefix) override;
+    bool EarthView() const override;
+    void WaitWithMessages(int ms) override;
+    void SetReturnStatus(int status) override;
+    int ReturnStatus() const override;
+    double ReturnArea() const override;
+    TBounds ReturnBounds() const override;
+    void SetHoveredItem(const QString &name) override;
+    void RaiseOverlayEvent(const TOverlayEvent &event) override;
+
+private:
+    TGoMaps *fMap;
+    TMapOverlays fOverlays{this};
+};
