@@ -10,10 +10,11 @@
 #include <QVariantMap>
 
 TGMExternal::TGMExternal(TGoMaps *component, std::function<void(int, const QString &)> scriptDone,
-                         QObject *parent)
+                         std::function<void(const QString &)> received, QObject *parent)
     : QObject(parent)
     , fDispatch(std::make_unique<TAutoObjectDispatch>(new TGMComponentWrapper(component), true))
     , fScriptDone(std::move(scriptDone))
+    , fReceived(std::move(received))
 {}
 
 TGMExternal::~TGMExternal() = default;
@@ -27,6 +28,7 @@ QString TGMExternal::DecodeJScript(const QVariant &item, const QVariant &action,
                                    const QVariant &param1, const QVariant &param2,
                                    const QVariant &param3, const QVariant &param4)
 {
+    fReceived({});
     QList<int> ids;
     if (fDispatch->GetIDsOfNames({QStringLiteral("DecodeJScript")}, ids)
         != TAutoObjectDispatch::S_OK)
@@ -44,12 +46,19 @@ QString TGMExternal::DecodeJScript(const QVariant &item, const QVariant &action,
 
 void TGMExternal::ScriptDone(int sequence, const QString &error)
 {
+    fReceived({});
     if (fScriptDone)
         fScriptDone(sequence, error);
 }
 
+void TGMExternal::Hello(const QString &document)
+{
+    fReceived(document.isEmpty() ? QStringLiteral("?") : document);
+}
+
 QVariant TGMExternal::Invoke(const QString &name, const QVariantList &args)
 {
+    fReceived({});
     QList<int> ids;
     if (fDispatch->GetIDsOfNames({name}, ids) != TAutoObjectDispatch::S_OK)
         return QVariantMap{{QStringLiteral("error"), QStringLiteral("Unknown name: %1").arg(name)}};

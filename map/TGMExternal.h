@@ -16,8 +16,10 @@ class TGMExternal : public QObject
 {
     Q_OBJECT
 public:
+    // `scriptDone` hears of failed statements; `received` of every message of the page,
+    // with the document's name for its greeting and an empty text for the others.
     TGMExternal(TGoMaps *component, std::function<void(int, const QString &)> scriptDone,
-                QObject *parent = nullptr);
+                std::function<void(const QString &)> received, QObject *parent = nullptr);
     ~TGMExternal() override;
 
     // The text a page value arrives as: strings unchanged, numbers in the host's number
@@ -30,6 +32,8 @@ public:
                                       const QVariant &param1, const QVariant &param2,
                                       const QVariant &param3, const QVariant &param4);
     Q_INVOKABLE void ScriptDone(int sequence, const QString &error);
+    // The first message of every document, naming it.
+    Q_INVOKABLE void Hello(const QString &document);
     // Member `name` of the external object called or read with `args`; answers
     // {"value": …} or {"error": message}.
     Q_INVOKABLE QVariant Invoke(const QString &name, const QVariantList &args);
@@ -37,4 +41,5 @@ public:
 private:
     std::unique_ptr<TAutoObjectDispatch> fDispatch;
     std::function<void(int, const QString &)> fScriptDone;
+    std::function<void(const QString &)> fReceived;
 };

@@ -69,7 +69,16 @@ TWebEngineHost::TWebEngineHost(TGoMaps *component)
 
     fChannel = new QWebChannel(this);
     fExternal = new TGMExternal(
-        component, [this](int n, const QString &e) { scriptDone(n, e); }, this);
+        component, [this](int n, const QString &e) { scriptDone(n, e); },
+        [this](const QString &document) {
+            if (document.isEmpty()) {
+                ++fReceived;
+            } else {
+                fDocument = document;
+                fReceived = 1;
+            }
+        },
+        this);
     fChannel->registerObject(QStringLiteral("external"), fExternal);
     fPage->setWebChannel(fChannel);
     installPageScripts();
@@ -146,49 +155,87 @@ void TWebEngineHost::AllowOrigin(const QUrl &url)
     fInterceptor->AllowOrigin(url);
 }
 
-QString TWebEngineHost::wrap(int sequence, const QString &script, bool sync) const
+void TWebEngineHost::sendBuffer(bool sync)
 {
-    QString literal
-        = QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
-    literal = literal.mid(1, literal.size() - 2); // strip [ ]
-    return QStringLiteral("window.__kolvetraRun ? window.__kolvetraRun(%1, %2, %3) : 'nohost'")
-        .arg(sequence)
-        .arg(literal, sync ? QStringLiteral("true") : QStringLiteral("false"));
+    if (fBuffer.isEmpty())
+        return;
+    QJsonArray codes;
+    for (const QString &code : std::as_const(fBuffer))
+        codes.append(code);
+    const QString call
+        = QStringLiteral("window.__kolvetraRun ? window.__kolvetraRun(%1, %2, %3) : 'nohost'")
+              .arg(fBufferFirst)
+              .arg(QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact)),
+                   sync ? QStringLiteral("true") : QStringLiteral("false"));
+    fBuffer.clear();
+    fBufferFirst = fSequence + 1;
+    if (!sync) {
+        fPage->runJavaScript(call, QWebEngineScript::MainWorld);
+        return;
+    }
+    const int n = fSequence;
+    fPage->runJavaScript(call, QWebEngineScript::MainWorld, [this, n](const QVariant &result) {
+        if (fWaitingFor != n)
+            return;
+        const QVariantList answer = result.toList();
+        fWaitDone = true;
+        if (answer.size() == 3) {
+            fWaitSent = qint64(answer.at(0).toDouble());
+            fWaitError = answer.at(1).toString();
+            fWaitDocument = answer.at(2).toString();
+        } else {
+            // No runner in the page: nothing there to run statements in.
+            fWaitSent = 0;
+            fWaitDocument = fDocument;
+            fWaitError = QStringLiteral("there is no map page to run it in");
+        }
+    });
 }
 
 void TWebEngineHost::PostScript(const QString &script)
 {
     const int n = ++fSequence;
     fPosted.insert(n, script);
-    fPage->runJavaScript(wrap(n, script, false), QWebEngineScript::MainWorld);
+    fBuffer.append(script);
+    // Statements travel in bundles: one message to the page per bundle, not per statement.
+    if (fBuffer.size() >= 1000) {
+        sendBuffer(false);
+    } else if (!fSendQueued) {
+        fSendQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fSendQueued = false;
+                sendBuffer(false);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void TWebEngineHost::ExecuteScript(const QString &script)
 {
     const int n = ++fSequence;
+    fBuffer.append(script);
     fWaitingFor = n;
     fWaitDone = false;
     fWaitError.clear();
-    fPage->runJavaScript(wrap(n, script, true), QWebEngineScript::MainWorld,
-                         [this, n](const QVariant &result) {
-                             if (result.toString() == QLatin1String("nohost") && fWaitingFor == n) {
-                                 fWaitDone = true;
-                                 fWaitError = QStringLiteral("there is no map page to run it in");
-                             }
-                         });
+    sendBuffer(true);
     waitFor(n, script);
 }
 
 void TWebEngineHost::Flush()
 {
-    if (fPosted.isEmpty() && fPendingError.isEmpty())
+    if (fPosted.isEmpty() && fPendingError.isEmpty() && fBuffer.isEmpty())
         return;
     ExecuteScript(QString());
 }
 
 void TWebEngineHost::waitFor(int sequence, const QString &script)
 {
-    const bool answered = TGMWaits::WaitUntil([&] { return fWaitDone; });
+    // The answer comes with the number of messages the page sent; those still on their
+    // way (page callbacks of the statement) are handled before returning.
+    const bool answered = TGMWaits::WaitUntil(
+        [&] { return fWaitDone && fDocument == fWaitDocument && fReceived >= fWaitSent; });
     fWaitingFor = -1;
     fPosted.clear();
     const QString pending = fPendingError;
@@ -208,11 +255,6 @@ void TWebEngineHost::waitFor(int sequence, const QString &script)
 
 void TWebEngineHost::scriptDone(int sequence, const QString &error)
 {
-    if (sequence == fWaitingFor) {
-        fWaitDone = true;
-        fWaitError = error;
-        return;
-    }
     if (!error.isEmpty() && fPendingError.isEmpty())
         fPendingError = QStringLiteral("map page statement failed: %1 (statement: %2)")
                             .arg(error, fPosted.value(sequence).left(200));

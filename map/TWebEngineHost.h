@@ -52,7 +52,8 @@ public:
 private:
     void scriptDone(int sequence, const QString &error);
     void waitFor(int sequence, const QString &script);
-    QString wrap(int sequence, const QString &script, bool sync) const;
+    // Sends the buffered statements (the last one answered when `sync`).
+    void sendBuffer(bool sync);
     void installPageScripts();
 
     QWebEngineView *fView = nullptr;
@@ -65,8 +66,15 @@ private:
     bool fTextSelection = false;
     int fSequence = 0;
     int fWaitingFor = -1;
-    bool fWaitDone = false;
+    bool fWaitDone = false; // the page answered the statement being waited for
+    qint64 fWaitSent = 0;   // messages the page had sent by then
+    QString fWaitDocument;  // the document that answered
+    qint64 fReceived = 0;   // messages of the current document received so far
+    QString fDocument;      // the current document's name (from its greeting)
     QString fWaitError;
     QString fPendingError;
     QHash<int, QString> fPosted;
+    QStringList fBuffer;  // statements not yet sent to the page
+    int fBufferFirst = 1; // sequence number of fBuffer's first statement
+    bool fSendQueued = false;
 };

@@ -1,4 +1,6 @@
-// Creation statements of markers, polygons, polylines, circles and text labels.
+// Creation statements of markers, polygons, polylines, circles and text labels. Built
+// with string builders: a page build writes some 17 MB of them for 10 000 markers.
+#define QT_USE_QSTRINGBUILDER
 #include "map/overlays/TOverlayScripts.h"
 
 #include "map/TGMFunctions.h"
@@ -198,7 +200,7 @@ QString MarkerScript(const TMarker &m, bool declare, int addMode)
 QString PointListScript(const TVertexs &vertexs, bool closeRing)
 {
     QString s = QStringLiteral("[");
-    auto point = [](const TVertex *v) {
+    auto point = [](const TVertex *v) -> QString {
         return QStringLiteral("new GLatLng(") + FloatToJS(v->Latitude()) + QLatin1Char(',')
                + FloatToJS(v->Longitude()) + QLatin1Char(')');
     };
@@ -298,7 +300,7 @@ QString LabelBorderStyle(const TTextLabel &l)
     if (l.Stroke() == lbAll || l.AnchorPoint() == laCenter)
         return QStringLiteral(" border: ") + w + QStringLiteral("px solid #") + c
                + QLatin1Char(';');
-    auto side = [&](const QString &name, bool first) {
+    auto side = [&](const QString &name, bool first) -> QString {
         return (first ? QStringLiteral(" ") : QString()) + QStringLiteral("border-") + name
                + QStringLiteral("-width: ") + w + QStringLiteral("px; border-") + name
                + QStringLiteral("-style: solid; border-") + name + QStringLiteral("-color: #") + c

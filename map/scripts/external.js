@@ -9,6 +9,11 @@
     var host = null;
     var queue = [];
     var failed = false;
+    // Messages sent to the host by this document (queued ones included), counted from
+    // the greeting that names the document.
+    var doc = Math.random().toString(36).slice(2) + Date.now().toString(36);
+    var sent = 1;
+    queue.push(['hello', [doc]]);
 
     function plain(value) {
         // Numbers stay numbers (the host writes them in its own number format);
@@ -21,19 +26,23 @@
 
     function deliver(call) {
         if (call[0] === 'decode') host.DecodeJScript.apply(host, call[1]);
+        else if (call[0] === 'hello') host.Hello(call[1][0]);
         else if (call[0] === 'done') host.ScriptDone(call[1][0], call[1][1]);
         else host.Invoke(call[1][0], call[1][1], call[1][2]);
     }
 
     function send(kind, args) {
         var call = [kind, args];
+        sent++;
         if (host) deliver(call);
         else queue.push(call);
     }
 
+    // Always six values: missing ones are empty, extra ones dropped, so that every call
+    // reaches the host (which ignores what it does not know).
     function decode() {
         var args = [];
-        for (var i = 0; i < arguments.length; i++) args.push(plain(arguments[i]));
+        for (var i = 0; i < 6; i++) args.push(plain(arguments[i]));
         send('decode', args);
     }
 
@@ -62,23 +71,36 @@
         window.external = external;
     }
 
-    window.__kolvetraRun = function (n, code, sync) {
-        if (failed) {
-            if (sync) {
-                failed = false;
-                send('done', [n, 'skipped after an earlier failed statement']);
+    // Runs statements first, first + 1, … in order at global scope. Only a failing
+    // statement is reported, through the channel; after a failure the following
+    // statements are skipped until the next answered one. When `sync` is set the last
+    // statement is answered by the result: [messages sent so far, error or "", document], so that
+    // the host can wait until every message the statement made has arrived.
+    window.__kolvetraRun = function (first, codes, sync) {
+        var last = codes.length - 1;
+        var error = '';
+        for (var i = 0; i <= last; i++) {
+            var answered = sync && i === last;
+            if (failed) {
+                if (answered) {
+                    failed = false;
+                    error = 'skipped after an earlier failed statement';
+                }
+                continue;
             }
-            return 'ok';
+            try {
+                (0, eval)(codes[i]);
+            } catch (e) {
+                var text = e && e.message !== undefined ? (e.name ? e.name + ': ' : '') + e.message : String(e);
+                if (answered) {
+                    error = text || 'error';
+                } else {
+                    failed = true;
+                    send('done', [first + i, text || 'error']);
+                }
+            }
         }
-        try {
-            (0, eval)(code);
-            if (sync) send('done', [n, '']);
-        } catch (e) {
-            var text = e && e.message !== undefined ? (e.name ? e.name + ': ' : '') + e.message : String(e);
-            if (!sync) failed = true;
-            send('done', [n, text || 'error']);
-        }
-        return 'ok';
+        return sync ? [sent, error, doc] : 'ok';
     };
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
@@ -86,6 +108,7 @@
         host = {
             DecodeJScript: function () { object.DecodeJScript.apply(object, arguments); },
             ScriptDone: function (n, error) { object.ScriptDone(n, error); },
+            Hello: function (id) { object.Hello(id); },
             Invoke: function (name, args, resolve) { object.Invoke(name, args, resolve); },
         };
         var pending = queue;

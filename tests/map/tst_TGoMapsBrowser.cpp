@@ -231,17 +231,27 @@ TEST_F(MapBrowser, PageCannotLeaveItsOriginsOrOpenWindows)
     buildGateway(service->gatewayUrl().toString());
     ASSERT_TRUE(TGoMaps::MapReady);
     const QUrl before = page()->url();
-    // A navigation to an outside address, a file, a new window and a request elsewhere.
-    maps->ExecJScript(QStringLiteral(
-        "window.kvOpened = window.open('http://127.0.0.1:9/x.html');"
-        "window.kvImg = new Image(); window.kvImg.onerror = function(){ window.kvBlocked = 1; };"
-        "window.kvImg.src = 'http://192.0.2.1/probe.png';"
-        "location.href = 'file:///etc/hostname';"));
+    // A request to an origin nobody allowed never leaves the page; one to the service does.
+    SilentServer outside;
+    maps->ExecJScript(QStringLiteral("window.kvImg = new Image(); window.kvImg.src = '%1';"
+                                     "fetch('%2').then(function(){ window.kvServed = 1; });")
+                          .arg(outside.url(QStringLiteral("/probe.png")).toString(),
+                               service->baseUrl().toString() + "kolvetra/ping"));
+    TGMWaits::WaitUntil([&] { return evaluate(QStringLiteral("window.kvServed")) == "1"; }, 5000);
+    EXPECT_EQ(evaluate(QStringLiteral("window.kvServed")), QStringLiteral("1"));
+    TGMWaits::WaitWithMessages(200);
+    EXPECT_EQ(outside.connections, 0);
+    // Neither an outside page, nor a file, nor a new window.
+    maps->ExecJScript(QStringLiteral("window.kvOpened = window.open('%1');")
+                          .arg(outside.url(QStringLiteral("/x.html")).toString()));
+    maps->ExecJScript(QStringLiteral("location.href = 'file:///etc/hostname';"));
+    TGMWaits::WaitWithMessages(300);
+    maps->ExecJScript(QStringLiteral("location.href = '%1';")
+                          .arg(outside.url(QStringLiteral("/elsewhere.html")).toString()));
     TGMWaits::WaitWithMessages(300);
     EXPECT_EQ(page()->url(), before);
     EXPECT_EQ(evaluate(QStringLiteral("window.kvOpened")), QStringLiteral("null"));
-    TGMWaits::WaitUntil([&] { return evaluate(QStringLiteral("window.kvBlocked")) == "1"; }, 3000);
-    EXPECT_EQ(evaluate(QStringLiteral("window.kvBlocked")), QStringLiteral("1"));
+    EXPECT_EQ(outside.connections, 0);
     // The page's channel offers the external object and nothing else.
     maps->ExecJScript(QStringLiteral("new QWebChannel(qt.webChannelTransport, function(c) {"
                                      "external.DecodeJScript('javascript', 'error', "

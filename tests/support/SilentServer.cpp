@@ -7,8 +7,10 @@ SilentServer::SilentServer()
 {
     listen(QHostAddress::LocalHost, 0);
     connect(this, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = nextPendingConnection())
+        while (QTcpSocket *socket = nextPendingConnection()) {
+            ++connections;
             connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+        }
     });
 }
 

@@ -10,4 +10,6 @@ class SilentServer : public QTcpServer
 public:
     SilentServer();
     QUrl url(const QString &path = QStringLiteral("/")) const;
+    // Connections accepted so far.
+    int connections = 0;
 };
