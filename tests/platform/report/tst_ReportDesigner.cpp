@@ -118,6 +118,23 @@ TEST(ReportDesigner, DraggingAnObjectMovesItOnTheGrid)
     EXPECT_EQ(QPointF(shape->left, shape->top), QPointF(0, 0));
 }
 
+TEST(ReportDesigner, OpensTheRouteStepsTemplate)
+{
+    const auto tpl = BuiltinTemplates::load(QStringLiteral("YolPlani"));
+    ASSERT_TRUE(tpl);
+    ReportDesigner designer(*tpl);
+    designer.resize(1100, 650);
+    designer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
+    designer.select({0, 2, 1}); // the "Adres" cell of the master data band
+    EXPECT_EQ(designer.reportTemplate(), *tpl);
+    const QImage shot = designer.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    // KOLVETRA_REPORT_SCREENSHOTS=<folder> keeps the picture for the documentation.
+    if (const QString dir = qEnvironmentVariable("KOLVETRA_REPORT_SCREENSHOTS"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/tasarim.png"));
+}
+
 TEST(ReportDesigner, SavesEveryPropertyBack)
 {
     QTemporaryDir dir;
