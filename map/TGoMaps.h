@@ -15,6 +15,7 @@
 #include <memory>
 
 class QMenu;
+class TGoMapsOverlayHook;
 class TScriptHost;
 
 class TGoMaps : public QWidget
@@ -95,8 +96,13 @@ public:
     // True when the loaded gateway page is unusable (a file page, or no `map`).
     bool GatewayPageFailed();
     void InitMap(const QString &address, int attempt);
-    // Where the overlay collections create their page objects during a build.
+    // Where the overlay collections create their page objects during a build: through
+    // the overlay hook, when one is set.
     virtual void CreateOverlays();
+    // The overlay collections (not owned; null = none). Messages about overlays and right
+    // clicks over them go there.
+    void SetOverlayHook(TGoMapsOverlayHook *hook) { fOverlayHook = hook; }
+    TGoMapsOverlayHook *OverlayHook() const { return fOverlayHook; }
 
     // There is no Earth plug-in on this platform.
     bool IsGoogleEarthPluginInstalled() const { return false; }
@@ -161,4 +167,5 @@ private:
     std::unique_ptr<TScriptHost> fHost;
     QUrl fServiceUrl;
     int fBatchDepth = 0;
+    TGoMapsOverlayHook *fOverlayHook = nullptr;
 };

@@ -4,6 +4,7 @@
 // does not convert throws, and the page's call fails.
 #include "map/TGMFunctions.h"
 #include "map/TGoMaps.h"
+#include "map/TGoMapsOverlayHook.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -70,8 +71,14 @@ void TGoMaps::DecodeJScript(const QString &item, const QString &action, const QS
         emit OnJavascriptError(this, param1, param3, param2);
         return;
     }
-    if (item == QLatin1String("map"))
+    if (item == QLatin1String("map")) {
         decodeMap(action, param1, param2, param3, param4);
+        return;
+    }
+    static const QStringList ownWords{QStringLiteral("dragzoom"), QStringLiteral("streetview"),
+                                      QStringLiteral("javascript"), QStringLiteral("tsp")};
+    if (fOverlayHook && !ownWords.contains(item))
+        fOverlayHook->Route(item, action, param1, param2, param3, param4);
 }
 
 void TGoMaps::decodeMap(const QString &action, const QString &p1, const QString &p2,
@@ -133,6 +140,8 @@ void TGoMaps::decodeMap(const QString &action, const QString &p1, const QString 
         const int y = int(HostTextToFloat(p2));
         if (HoveredItem == QLatin1String("map"))
             emit OnMapRightClick(this, x, y);
+        else if (!HoveredItem.isEmpty() && fOverlayHook)
+            fOverlayHook->RouteRightClick(x, y);
         if ((HoveredItem == QLatin1String("map") || fMapSettings->AllAlwaysPopupMenu)
             && PopupMenu) {
             emit OnPopupMenuOpen(this, x, y);

@@ -6,6 +6,7 @@
 #include "map/TGMPage.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
+#include "map/TGoMapsOverlayHook.h"
 #include "map/TScriptHost.h"
 
 #include <QElapsedTimer>
@@ -195,5 +196,6 @@ void TGoMaps::InitMapEvents()
 
 void TGoMaps::CreateOverlays()
 {
-    // The overlay collections write their page objects here.
+    if (fOverlayHook)
+        fOverlayHook->CreateOverlays();
 }

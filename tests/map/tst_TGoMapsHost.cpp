@@ -4,6 +4,7 @@
 #include "map/TGMPage.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
+#include "map/TGoMapsOverlayHook.h"
 #include "tests/support/FakeScriptHost.h"
 #include "tests/support/QtPrinters.h"
 
@@ -418,6 +419,45 @@ TEST_F(DecodedEvents, NonNumericValuesThrowAndKeepEarlierState)
     EXPECT_EQ(maps->ReturnStatus, -1);
     EXPECT_THROW(maps->DecodeJScript("map", "click", "", "1", "", ""), std::invalid_argument);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// Records what the component hands to the overlay collections.
+class RecordingOverlays : public TGoMapsOverlayHook
+{
+public:
+    void CreateOverlays() override { log << "create"; }
+    bool Route(const QString &item, const QString &action, const QString &p1, const QString &,
+               const QString &, const QString &) override
+    {
+        log << item + " " + action + " " + p1;
+        return true;
+    }
+    bool RouteRightClick(int x, int y) override
+    {
+        log << QStringLiteral("right %1 %2").arg(x).arg(y);
+        return true;
+    }
+    QStringList log;
+};
+
+TEST_F(DecodedEvents, OverlayMessagesGoToTheOverlayCollections)
+{
+    RecordingOverlays overlays;
+    maps->SetOverlayHook(&overlays);
+    maps->MapSettings()->WorkMode = wmOnFly;
+    maps->UpdateMap(QString());
+    maps->DecodeJScript("marker123", "click", "", "", "", "");
+    maps->DecodeJScript("poly7", "mouseover", "", "", "", "");
+    maps->DecodeJScript("streetview", "yawchanged", "10", "", "", "");
+    maps->DecodeJScript("javascript", "error", "e", "u", "1", "");
+    TGoMaps::HoveredItem = QStringLiteral("poly7");
+    maps->DecodeJScript("map", "singlerightclick", "5", "6", "", "");
+    TGoMaps::HoveredItem.clear();
+    maps->DecodeJScript("map", "singlerightclick", "7", "8", "", "");
+    EXPECT_EQ(overlays.log,
+              (QStringList{"create", "marker123 click ", "poly7 mouseover ", "right 5 6"}));
+    EXPECT_EQ(events, QStringList{"error e|1|u"});
+    maps->SetOverlayHook(nullptr);
 }
 
 } // namespace
