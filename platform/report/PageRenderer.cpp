@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -183,7 +184,13 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
 
 QImage toImage(const PreparedPage &page, double dpi, QImage::Format format)
 {
-    const double dotsPerMm = dpi / 25.4;
+    // A huge page (a hostile template may ask for 10 m x 10 m) is drawn at a lower resolution
+    // instead of asking for gigabytes.
+    constexpr double MaxPixels = 24.0 * 1024 * 1024;
+    double dotsPerMm = dpi / 25.4;
+    const double pixels = page.size.width() * page.size.height() * dotsPerMm * dotsPerMm;
+    if (pixels > MaxPixels)
+        dotsPerMm *= std::sqrt(MaxPixels / pixels);
     const QSize size(qMax(1, int(std::lround(page.size.width() * dotsPerMm))),
                      qMax(1, int(std::lround(page.size.height() * dotsPerMm))));
     QImage image(size, format);

@@ -182,6 +182,28 @@ TEST(ReportExport, TextFormatsHoldTheRows)
     EXPECT_TRUE(zip.contains("application/vnd.oasis.opendocument.text"));
 }
 
+TEST(ReportExport, HugePageIsDrawnSmallerInsteadOfExhaustingMemory)
+{
+    PreparedReport huge;
+    PreparedItem box;
+    box.kind = PreparedItem::Box;
+    box.rect = QRectF(0, 0, 5000, 5000);
+    box.fill = QColor(Qt::black);
+    huge.pages.append(PreparedPage{QSizeF(10000, 10000), {box}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dev.png"));
+    QString error;
+    ASSERT_TRUE(ReportExport::write(huge, ReportExport::Format::Png, path, &error))
+        << error.toStdString();
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    EXPECT_LE(qint64(size.width()) * size.height(), 25LL * 1024 * 1024);
+    EXPECT_EQ(size.width(), size.height());
+    const QImage image = reader.read();
+    EXPECT_EQ(image.pixelColor(size.width() / 4, size.height() / 4), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(size.width() * 3 / 4, size.height() * 3 / 4), QColor(Qt::white));
+}
+
 TEST(ReportExport, FailuresAreReportedInTurkish)
 {
     QString error;
