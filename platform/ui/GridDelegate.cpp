@@ -76,17 +76,24 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         }
         break;
     case GridColumn::Kind::Check: {
-        QStyleOptionButton box;
-        box.state = QStyle::State_Enabled
-                    | (value.isValid() && !value.isNull() && value.toBool() ? QStyle::State_On
-                                                                            : QStyle::State_Off);
-        const QStyle *style = view ? view->style() : QApplication::style();
-        const QRect ind = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, view);
-        box.rect = QRect(QPoint(0, 0), ind.size());
-        box.rect.moveCenter(cell.center());
+        // Drawn here rather than by the style, so that the box shows on any skin and on
+        // the selection colour alike.
+        const bool on = value.isValid() && !value.isNull() && value.toBool();
+        QRectF box(0, 0, 13, 13);
+        box.moveCenter(QRectF(cell).center());
         if (!column->verticalCentre)
-            box.rect.moveTop(cell.top());
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, view);
+            box.moveTop(cell.top());
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(selected ? QColor(Qt::white) : opt.palette.color(QPalette::Mid), 1));
+        painter->setBrush(opt.palette.color(QPalette::Base));
+        painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        if (on) {
+            painter->setPen(QPen(opt.palette.color(QPalette::Text), 1.8, Qt::SolidLine,
+                                 Qt::RoundCap, Qt::RoundJoin));
+            const QPointF o = box.topLeft();
+            painter->drawPolyline(
+                QPolygonF({o + QPointF(3, 6.8), o + QPointF(5.6, 9.4), o + QPointF(10, 3.6)}));
+        }
         break;
     }
     case GridColumn::Kind::Text:

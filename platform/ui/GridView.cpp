@@ -5,6 +5,7 @@
 #include "platform/ui/DataLink.h"
 #include "platform/ui/Grid.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -240,14 +241,21 @@ void GridView::updateGeometries()
     QTableView::updateGeometries();
     if (!m_filterRowVisible)
         return;
+    // The rows start below the header and the filter row; the header keeps its place at
+    // the top and the filter row takes the band between.
     const int rowHeight = fontMetrics().height() + 10;
+    QHeaderView *header = horizontalHeader();
+    const int headerHeight = header->isHidden() ? 0 : header->height();
     const QMargins m = viewportMargins();
-    const int headerHeight = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
     if (m.top() != headerHeight + rowHeight)
         setViewportMargins(m.left(), headerHeight + rowHeight, m.right(), m.bottom());
     const QRect vg = viewport()->geometry();
+    header->setGeometry(vg.left(), vg.top() - rowHeight - headerHeight, vg.width(), headerHeight);
     m_filterRow->setGeometry(vg.left(), vg.top() - rowHeight, vg.width(), rowHeight);
-    m_filterRow->place(horizontalHeader());
+    if (auto *corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
+        corner->setGeometry(vg.left() - m.left(), vg.top() - rowHeight - headerHeight, m.left(),
+                            headerHeight + rowHeight);
+    m_filterRow->place(header);
 }
 
 void GridView::paintEvent(QPaintEvent *event)

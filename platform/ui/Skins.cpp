@@ -176,6 +176,10 @@ QHeaderView::section {
     border-bottom: 1px solid @border; padding: 3px 6px;
 }
 QTableView { gridline-color: @grid; background: @base; color: @text; }
+QTableCornerButton::section {
+    background: @headerBottom; border: none; border-right: 1px solid @border;
+    border-bottom: 1px solid @border;
+}
 QPushButton {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @headerTop, stop:1 @headerBottom);
     color: @text; border: 1px solid @border; border-radius: 3px; padding: 4px 16px;

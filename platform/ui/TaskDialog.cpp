@@ -137,7 +137,6 @@ TaskDialog::TaskDialog(QWidget *parent)
     outer->addWidget(main, 1);
     outer->addLayout(buttons);
     outer->addWidget(m_footerBox);
-    outer->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     updateIcons();
     retranslate();
@@ -321,6 +320,8 @@ void TaskDialog::updateExpander()
     m_expander->setText(open ? m_expandedControl : m_collapsedControl);
     m_expander->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
     m_expanded->setVisible(open && !m_expanded->text().isEmpty());
+    if (isVisible())
+        adjustSize(); // grow or shrink with the text
 }
 
 InputTaskDialog::InputTaskDialog(QWidget *parent)

@@ -1,0 +1,136 @@
+// Not a benchmark: draws a list window with its grid and the two task dialogs under a
+// light and a dark skin into PNG files, to look at the skins after changing them.
+//   ui_screenshots <output folder>
+#include "platform/ui/Grid.h"
+#include "platform/ui/MemoryDataLink.h"
+#include "platform/ui/NavigatorBar.h"
+#include "platform/ui/Skins.h"
+#include "platform/ui/TaskDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Kolvetra::Ui;
+
+namespace {
+
+QIcon dot(const QColor &colour, bool square = false)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(140));
+    p.setBrush(colour);
+    if (square)
+        p.drawRoundedRect(QRectF(2.5, 2.5, 11, 11), 2, 2);
+    else
+        p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
+    return QIcon(pm);
+}
+
+void save(QWidget &w, const QString &path)
+{
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(path);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+
+    MemoryDataLink points({{"iconcustomimage", FieldKind::Text, 0},
+                           {"show", FieldKind::Boolean, 0},
+                           {"drag", FieldKind::Boolean, 0},
+                           {"caption", FieldKind::Text, 100},
+                           {"hint", FieldKind::Text, 200}});
+    points.setRows({{"00.png", true, true, "Konya Merkez", "Mevlana Müzesi yanı"},
+                    {"05.png", true, false, "İstanbul Depo", "Ambarlı liman girişi"},
+                    {"10.png", false, true, "Ankara Şube", "Batıkent, Kardelen"},
+                    {"logo.png", true, true, "Ereğli Bayi", "Çarşı caddesi 12"},
+                    {"07.png", QVariant(), true, "İzmir Ofis", "Alsancak, Kıbrıs Şehitleri"},
+                    {"03.png", true, QVariant(), "Iğdır Satış", "Merkez, Atatürk caddesi"}});
+    points.setCurrentRow(1);
+
+    for (const QString &skin : {QStringLiteral("Foggy"), QStringLiteral("DarkSide")}) {
+        Skins::apply(skin);
+        QWidget window;
+        window.setWindowTitle("Noktalar");
+        window.resize(548, 420);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto *header = new QLabel("Noktalar", &window);
+        header->setFixedHeight(64);
+        header->setAlignment(Qt::AlignCenter);
+        QFont f = header->font();
+        f.setPointSize(16);
+        f.setBold(true);
+        header->setFont(f);
+        layout->addWidget(header);
+        auto *grid = new Grid(&window);
+        GridColumn picture("iconcustomimage", QString(), 42, GridColumn::Kind::Image);
+        picture.images = {{"00.png", dot(QColor(240, 140, 20)), "Turuncu Yuvarlak"},
+                          {"03.png", dot(QColor(60, 170, 60)), "Yeşil Yuvarlak"},
+                          {"05.png", dot(QColor(240, 140, 20), true), "Turuncu Kare"},
+                          {"07.png", dot(QColor(40, 90, 200), true), "Mavi Kare"},
+                          {"10.png", dot(QColor(200, 40, 40)), "Araba"},
+                          {"logo.png", dot(QColor(90, 90, 90), true), "Dunel"}};
+        picture.filterable = false;
+        GridColumn show("show", QString(), 42, GridColumn::Kind::Image);
+        show.images = {{true, dot(QColor(30, 150, 220)), "Görünür"}};
+        show.filterable = false;
+        GridColumn drag("drag", QString(), 42, GridColumn::Kind::Check);
+        grid->setColumns({picture, show, drag, GridColumn("caption", "Nokta Tanımı", 178),
+                          GridColumn("hint", "Üzerine Geldiğinde Yazacak Yazı", 244)});
+        grid->setDataLink(&points);
+        grid->setRowHeight(32);
+        grid->setStretchColumns(true);
+        grid->setFilterRowVisible(true);
+        grid->setRowIndicatorVisible(true);
+        grid->setFilterPrompt("Filitre yapmak için buraya tıklayınız");
+        grid->setEmptyText("Gösterilecek Data Yok Yeni Kayıt Girmek İçin (CTRL + F1) 'e basınız");
+        layout->addWidget(grid, 1);
+        auto *nav = new NavigatorBar(&window);
+        nav->setButtons(NavigatorBar::Insert | NavigatorBar::Delete | NavigatorBar::Edit
+                        | NavigatorBar::Post | NavigatorBar::Cancel | NavigatorBar::Filter);
+        nav->setDataLink(&points);
+        nav->setGrid(grid);
+        layout->addWidget(nav);
+        window.show();
+        grid->view()->setFocus();
+        QApplication::processEvents();
+        save(window, out + "/grid-" + skin + ".png");
+        grid->setFilterText(3, "İSTANBUL");
+        save(window, out + "/grid-filtered-" + skin + ".png");
+
+        TaskDialog error;
+        error.setTitle("Ostrala Rapor Yönetim Sistemi");
+        error.setInstruction("Gidilecek Yol Bulunamadı");
+        error.setContent("Araçla gidiş seçeneğini deneyiniz");
+        error.setIcon(TaskDialogIcon::Question);
+        save(error, out + "/error-dialog-" + skin + ".png");
+
+        InputTaskDialog input;
+        input.setTitle("Kolvetra Haritza Bazlı Rapor Sistemi");
+        input.setInstruction("Adres Arama Sihirbazı");
+        input.setContent("Aranılacak Adres Bilgisini Giriniz");
+        input.setExpandedText("Örn : Ereğli Konya Türkiye, Batıkent Ankara ",
+                              "Detaylı Bilgiyi Açınız", "Detaylı Bilgiyi Kapatınız");
+        input.setFooter("Google'da böyle bir adres yoksa sistem en yakın aramaya sıçrayacaktır.",
+                        TaskDialogIcon::Information);
+        input.setText("Batıkent Ankara");
+        input.setExpanded(true);
+        save(input, out + "/input-dialog-" + skin + ".png");
+    }
+    return 0;
+}
