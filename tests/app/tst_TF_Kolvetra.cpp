@@ -1,0 +1,648 @@
+// The main window offscreen: the ribbon as it starts, the readiness rules as the map
+// reports its loading, clearing the selection, the list-window toggles, the first
+// activation, localisation, and the window state surviving a restart.
+#include "app/TF_Kolvetra.h"
+#include "features/TF_Bolgeler.h"
+#include "features/TF_Noktalar.h"
+#include "features/TF_YolPlanlari.h"
+#include "platform/ui/Localiser.h"
+#include "platform/ui/ribbon/Ribbon.h"
+#include "platform/ui/ribbon/RibbonGroup.h"
+#include "platform/ui/shell/ErrorHandler.h"
+#include "reports/TF_Raporlar.h"
+#include "store/KolvetraDurum.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+using Kind = Platform::RibbonItemKind;
+
+namespace {
+
+class TF_KolvetraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settingsDir.isValid());
+        ASSERT_TRUE(programDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        Kolvetra::KayitlarYuklendi = false;
+        Kolvetra::SonEnlem = 0;
+        Kolvetra::SonBoylam = 0;
+        Platform::ErrorHandler::setPresenter([this](const QString &m) { errors << m; });
+    }
+    void TearDown() override { Platform::ErrorHandler::setPresenter({}); }
+
+    std::unique_ptr<TF_Kolvetra> NewWindow()
+    {
+        return std::make_unique<TF_Kolvetra>(programDir.path());
+    }
+
+    QTemporaryDir settingsDir;
+    QTemporaryDir programDir;
+    QStringList errors;
+};
+
+// The items whose enabling follows the map's readiness.
+const QStringList ReadinessItems
+    = {"A_Cariler",  "A_Bolgeler",  "A_YolTarifleri", "A_Raporlar",         "A_YakinlikMenu",
+       "A_AdresAra", "A_Katmanlar", "A_Resimler",     "A_Videolar",         "A_Bilgilendirmeler",
+       "A_Yollar",   "A_Alanlar",   "A_Binalar",      "A_Izgara",           "A_Gunes",
+       "A_Cizgiler", "A_Yazdir",    "A_MailGonder",   "A_ResimOlarakKaydet"};
+
+const QStringList PointItems = {"A_Kaydirma",       "A_NoktaBicimleri", "A_NoktaGenislik",
+                                "A_NoktaYukseklik", "A_NoktaBilgileri", "A_MailGonderNokta",
+                                "A_RaporuAc",       "A_NoktaDuzenle",   "A_NoktaSil"};
+const QStringList RegionItems = {"A_BolgeBicim",   "A_BolgeMail", "A_YazdirBolge",
+                                 "A_BolgeDuzenle", "A_BolgeSil",  "A_BolgeRaporlar"};
+const QStringList RouteItems
+    = {"A_TarifBicimlendirme", "A_TarifDuzenle", "A_TarifSil", "A_RootYazdir", "A_RootMailGonder"};
+
+// Items that no rule of the main window touches.
+const QStringList AlwaysEnabled = {"A_Arayuz",
+                                   "A_BasitGorunum",
+                                   "A_ProgramHakkinda",
+                                   "A_Yakinlik",
+                                   "A_Kare",
+                                   "A_Ucgen",
+                                   "A_Besgen",
+                                   "A_Altigen",
+                                   "A_Sekizgen",
+                                   "A_DunelNoktaEkle",
+                                   "A_YuvarlakKareEkleme",
+                                   "A_KareEkleme",
+                                   "A_SekilEkle",
+                                   "A_AraclaEkle"};
+
+QStringList Names(const QList<Platform::RibbonItem *> &items)
+{
+    QStringList names;
+    for (auto *i : items)
+        names << i->name();
+    return names;
+}
+
+} // namespace
+
+TEST_F(TF_KolvetraTest, InitialRibbonItems)
+{
+    struct Row
+    {
+        const char *name;
+        Kind kind;
+        const char *caption;
+        int tag;
+        bool enabled;
+        bool down;
+    };
+    const Row rows[] = {
+        {"A_Arayuz", Kind::List, "Arayüz", 0, true, false},
+        {"A_BasitGorunum", Kind::CheckButton, "Tam Ekran", 0, true, false},
+        {"A_ProgramHakkinda", Kind::LargeButton, "Program Hakkında", 0, true, false},
+        {"A_Cariler", Kind::CheckButton, "Noktalar", 0, true, false},
+        {"A_Bolgeler", Kind::CheckButton, "Bölgeler", 0, true, false},
+        {"A_YolTarifleri", Kind::CheckButton, "Tarifler", 0, true, false},
+        {"A_Raporlar", Kind::CheckButton, "Raporlar", 0, true, false},
+        {"A_YakinlikMenu", Kind::SubMenu, "Yakınlık", 0, true, false},
+        {"A_Yakinlik", Kind::List, "Yakınlık", 0, true, false},
+        {"A_AdresAra", Kind::LargeButton, "Arama Çubuğu", 0, true, false},
+        {"A_Katmanlar", Kind::CheckButton, "Katmanlar", 0, true, true},
+        {"A_Resimler", Kind::CheckButton, "Resimler", 0, true, false},
+        {"A_Videolar", Kind::CheckButton, "Videolar", 0, true, false},
+        {"A_Bilgilendirmeler", Kind::CheckButton, "Bilgilendirmeler", 0, true, false},
+        {"A_Yollar", Kind::CheckButton, "Yollar", 0, true, false},
+        {"A_Alanlar", Kind::CheckButton, "Alanlar", 0, true, false},
+        {"A_Binalar", Kind::CheckButton, "Binalar", 0, true, false},
+        {"A_Izgara", Kind::CheckButton, "Izgara", 0, true, false},
+        {"A_Gunes", Kind::CheckButton, "Güneş", 0, true, false},
+        {"A_Cizgiler", Kind::CheckButton, "Çizgiler", 0, true, false},
+        {"A_Yazdir", Kind::LargeButton, "Ekranı Yazdır", 0, true, false},
+        {"A_MailGonder", Kind::LargeButton, "Mail Gönder", 0, true, false},
+        {"A_ResimOlarakKaydet", Kind::LargeButton, "Resim Kaydet", 0, true, false},
+        {"A_DunelNoktaEkle", Kind::LargeButton, "Dunel Nokta", 0, true, false},
+        {"A_YuvarlakKareEkleme", Kind::Gallery, "Yuvarlak Ekleme", 0, true, false},
+        {"A_KareEkleme", Kind::Gallery, "Kare Ekleme", 0, true, false},
+        {"A_SekilEkle", Kind::Gallery, "Şekil Ekleme", 0, true, false},
+        {"A_Kaydirma", Kind::CheckButton, "Taşınır", 0, false, false},
+        {"A_NoktaBicimleri", Kind::Gallery, "Nokta Biçimleri", 0, false, false},
+        {"A_NoktaGenislik", Kind::SpinEdit, "Genişlik", 0, false, false},
+        {"A_NoktaYukseklik", Kind::SpinEdit, "Yükseklik", 0, false, false},
+        {"A_NoktaDuzenle", Kind::LargeButton, "Nokta Düzenle", 0, false, false},
+        {"A_NoktaSil", Kind::LargeButton, "Nokta Sil", 0, false, false},
+        {"A_NoktaBilgileri", Kind::LargeButton, "Nokta Bilgileri", 0, false, false},
+        {"A_MailGonderNokta", Kind::LargeButton, "Mail Gönder", 0, false, false},
+        {"A_RaporuAc", Kind::SubMenu, "Raporu Aç", 0, false, false},
+        {"A_NoktaRaporlar", Kind::List, "Notka Raporları", 0, true, false},
+        {"A_Kare", Kind::LargeButton, "Kare", 4, true, false},
+        {"A_Ucgen", Kind::LargeButton, "Üçgen", 3, true, false},
+        {"A_Besgen", Kind::LargeButton, "Beşgen", 5, true, false},
+        {"A_Altigen", Kind::LargeButton, "Altıgen", 6, true, false},
+        {"A_Sekizgen", Kind::LargeButton, "Sekizgen", 8, true, false},
+        {"A_BolgeBicim", Kind::Gallery, "Bölge Biçimleri", 0, false, false},
+        {"A_BolgeDuzenle", Kind::LargeButton, "Bölge Düzenle", 0, false, false},
+        {"A_BolgeSil", Kind::LargeButton, "Bölge Sil", 0, false, false},
+        {"A_YazdirBolge", Kind::LargeButton, "Noktalar Yazdır", 0, false, false},
+        {"A_BolgeMail", Kind::LargeButton, "Mail Gönder", 0, false, false},
+        {"A_BolgeRaporlar", Kind::SubMenu, "Raporu Aç", 0, false, false},
+        {"A_BolgeRapor", Kind::List, "Bölge Rapor", 0, true, false},
+        {"A_Yuruyerek", Kind::LargeButton, "Yürüyerek Ekle", 0, false, false},
+        {"A_AraclaEkle", Kind::LargeButton, "Araçla Ekle", 1, true, false},
+        {"A_TarifBicimlendirme", Kind::Gallery, "Tarif Biçimlendir", 0, false, false},
+        {"A_TarifDuzenle", Kind::LargeButton, "Tarif Düzenle", 0, false, false},
+        {"A_TarifSil", Kind::LargeButton, "Tarif Sil", 0, false, false},
+        {"A_RootYazdir", Kind::LargeButton, "Root Yazdır", 0, false, false},
+        {"A_RootMailGonder", Kind::LargeButton, "Root Mail Gönder", 0, false, false},
+    };
+    auto w = NewWindow();
+    QStringList expectedNames;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        expectedNames << QString::fromUtf8(r.name);
+        Platform::RibbonItem *item = w->Serit->item(QString::fromUtf8(r.name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->kind(), r.kind);
+        EXPECT_EQ(item->caption(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(item->hint(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(item->tag(), r.tag);
+        EXPECT_EQ(item->isEnabled(), r.enabled);
+        EXPECT_EQ(item->isDown(), r.down);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_FALSE(item->icon().isNull());
+    }
+    // No item more than those of the table.
+    expectedNames.sort();
+    QStringList actual = Names(w->Serit->items());
+    actual.sort();
+    EXPECT_EQ(actual, expectedNames);
+}
+
+TEST_F(TF_KolvetraTest, InitialTabsAndGroups)
+{
+    struct Group
+    {
+        const char *tab;
+        const char *caption;
+        QStringList items;
+    };
+    const Group groups[] = {
+        {"rt_kolvetra", "Arayüz", {"A_Arayuz", "A_BasitGorunum"}},
+        {"rt_kolvetra", "Modüller", {"A_Cariler", "A_Bolgeler", "A_YolTarifleri", "A_Raporlar"}},
+        {"rt_kolvetra", "Genel Ayarlar", {"A_YakinlikMenu", "A_AdresAra", "A_Katmanlar"}},
+        {"rt_kolvetra",
+         "Katmanlar",
+         {"A_Resimler", "A_Videolar", "A_Bilgilendirmeler", "A_Yollar", "A_Alanlar", "A_Binalar",
+          "A_Izgara", "A_Gunes", "A_Cizgiler"}},
+        {"rt_kolvetra",
+         "Araçlar",
+         {"A_ProgramHakkinda", "A_Yazdir", "A_MailGonder", "A_ResimOlarakKaydet"}},
+        {"rt_noktalar",
+         "Nokta Ekleme",
+         {"A_DunelNoktaEkle", "A_YuvarlakKareEkleme", "A_KareEkleme", "A_SekilEkle"}},
+        {"rt_noktalar",
+         "Nokta Biçimlendirme",
+         {"A_Kaydirma", "A_NoktaBicimleri", "A_NoktaGenislik", "A_NoktaYukseklik"}},
+        {"rt_noktalar",
+         "Nokta İşlemler",
+         {"A_NoktaDuzenle", "A_NoktaSil", "A_NoktaBilgileri", "A_MailGonderNokta", "A_RaporuAc"}},
+        {"rt_bolgeler",
+         "Bölge Ekleme",
+         {"A_Kare", "A_Ucgen", "A_Besgen", "A_Altigen", "A_Sekizgen"}},
+        {"rt_bolgeler", "Bölge Biçimlendirme", {"A_BolgeBicim"}},
+        {"rt_bolgeler",
+         "Bölge İşlemleri",
+         {"A_BolgeDuzenle", "A_BolgeSil", "A_YazdirBolge", "A_BolgeMail", "A_BolgeRaporlar"}},
+        {"rt_yoltarifleri", "Yol Tarifleri", {"A_Yuruyerek", "A_AraclaEkle"}},
+        {"rt_yoltarifleri", "Yol Tarifi Biçimlendirme", {"A_TarifBicimlendirme"}},
+        {"rt_yoltarifleri",
+         "Yol Tarifi İşlemler",
+         {"A_TarifDuzenle", "A_TarifSil", "A_RootYazdir", "A_RootMailGonder"}},
+    };
+    auto w = NewWindow();
+    const std::pair<const char *, const char *> tabs[] = {{"rt_kolvetra", "Harita"},
+                                                          {"rt_noktalar", "Noktalar"},
+                                                          {"rt_bolgeler", "Bölgeler"},
+                                                          {"rt_yoltarifleri", "Yol Tarifleri"}};
+    QStringList tabNames;
+    for (auto *t : w->Serit->tabs())
+        tabNames << t->name();
+    EXPECT_EQ(tabNames,
+              (QStringList{"rt_kolvetra", "rt_noktalar", "rt_bolgeler", "rt_yoltarifleri"}));
+    for (const auto &[name, caption] : tabs) {
+        Platform::RibbonTab *t = w->Sekme(QString::fromUtf8(name));
+        EXPECT_EQ(t->caption(), QString::fromUtf8(caption));
+        EXPECT_EQ(w->Serit->isTabVisible(t), std::string(name) == "rt_kolvetra") << name;
+    }
+    EXPECT_EQ(w->Serit->activeTab(), w->Sekme("rt_kolvetra"));
+
+    QMap<QString, int> next;
+    for (const Group &g : groups) {
+        SCOPED_TRACE(g.caption);
+        const QList<Platform::RibbonGroup *> actual = w->Sekme(QString::fromUtf8(g.tab))->groups();
+        const int i = next[QString::fromUtf8(g.tab)]++;
+        ASSERT_LT(i, actual.size());
+        EXPECT_EQ(actual[i]->caption(), QString::fromUtf8(g.caption));
+        EXPECT_EQ(Names(actual[i]->items()), g.items);
+    }
+    for (auto *t : w->Serit->tabs())
+        EXPECT_EQ(t->groups().size(), next[t->name()]) << t->name().toStdString();
+}
+
+TEST_F(TF_KolvetraTest, ListsGalleriesQuickAccessAndApplicationMenu)
+{
+    auto w = NewWindow();
+    const QStringList skins = {"Blue",
+                               "Black",
+                               "Silver",
+                               "Seven",
+                               "Sharp",
+                               "Springtime",
+                               "Stardust",
+                               "Summer2008",
+                               "Valentine",
+                               "Xmas2008Blue",
+                               "Caramel",
+                               "Coffee",
+                               "Darkroom",
+                               "DarkSide",
+                               "Foggy",
+                               "GlassOceans",
+                               "iMaginary",
+                               "Lilian",
+                               "LiquidSky",
+                               "LondonLiquidSky",
+                               "McSkin",
+                               "MoneyTwins",
+                               "Office2007Black",
+                               "Office2007Blue",
+                               "Office2007Green",
+                               "Office2007Pink",
+                               "Office2007Silver",
+                               "Pumpkin"};
+    EXPECT_EQ(w->A("A_Arayuz")->items(), skins);
+    EXPECT_EQ(w->A("A_Arayuz")->itemIndex(), skins.indexOf("Foggy"));
+    EXPECT_EQ(w->Serit->colorScheme(), QStringLiteral("Foggy"));
+
+    const QStringList zooms
+        = {"10000 km", "5000 km", "2000 km", "1000 km", "500 km", "200 km", "200 km",
+           "100 km",   "50 km",   "20 km",   "10 km",   "5 km",   "2 km",   "1 km",
+           "500 m",    "200 m",   "200 m",   "100 m",   "50 m",   "20 m"};
+    EXPECT_EQ(w->A("A_Yakinlik")->items(), zooms);
+    EXPECT_EQ(w->A("A_Yakinlik")->itemIndex(), 12);
+    EXPECT_EQ(w->A("A_YakinlikMenu")->children(),
+              QList<Platform::RibbonItem *>{w->A("A_Yakinlik")});
+    EXPECT_EQ(w->A("A_RaporuAc")->children(),
+              QList<Platform::RibbonItem *>{w->A("A_NoktaRaporlar")});
+    EXPECT_EQ(w->A("A_BolgeRaporlar")->children(),
+              QList<Platform::RibbonItem *>{w->A("A_BolgeRapor")});
+
+    struct Gallery
+    {
+        const char *name;
+        int first, count;
+        bool deselect;
+    };
+    const Gallery galleries[]
+        = {{"A_YuvarlakKareEkleme", 0, 5, false}, {"A_KareEkleme", 5, 5, false},
+           {"A_SekilEkle", 10, 5, false},         {"A_NoktaBicimleri", 0, 15, true},
+           {"A_BolgeBicim", 0, 10, false},        {"A_TarifBicimlendirme", 0, 10, false}};
+    for (const Gallery &g : galleries) {
+        Platform::RibbonItem *item = w->A(QString::fromUtf8(g.name));
+        ASSERT_EQ(item->imageCount(), g.count) << g.name;
+        for (int i = 0; i < g.count; ++i) {
+            EXPECT_EQ(item->imageTag(i), g.first + i) << g.name;
+            EXPECT_FALSE(item->image(i).isNull()) << g.name;
+        }
+        EXPECT_EQ(item->allowDeselect(), g.deselect) << g.name;
+    }
+    EXPECT_EQ(w->A("A_NoktaGenislik")->editWidth(), 50);
+    EXPECT_EQ(w->A("A_NoktaYukseklik")->editWidth(), 50);
+
+    EXPECT_EQ(w->Serit->quickAccessCaption(), QStringLiteral("Ana Modul"));
+    EXPECT_EQ(Names(w->Serit->quickAccessItems()),
+              (QStringList{"A_Arayuz", "A_Yakinlik", "A_BasitGorunum", "A_ProgramHakkinda"}));
+    QStringList menu;
+    for (QAction *a : w->Serit->applicationMenu()->actions())
+        menu << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    EXPECT_EQ(menu, (QStringList{"A_BasitGorunum", "A_YakinlikMenu", "-", "A_Yazdir",
+                                 "A_MailGonder", "A_ResimOlarakKaydet"}));
+}
+
+TEST_F(TF_KolvetraTest, WindowCaptionSizeFontAndMapPanel)
+{
+    auto w = NewWindow();
+    w->show();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Kolvetra Harita Bazlı Rapor Sistemi"));
+    EXPECT_EQ(w->size(), QSize(884, 612));
+    EXPECT_EQ(w->font().pixelSize(), 11);
+    EXPECT_EQ(w->font().families().value(0), QStringLiteral("Tahoma"));
+    EXPECT_EQ(w->Serit->height(), 158);
+    QStringList mapTypes;
+    for (int i = 0; i < w->HaritaTipi->count(); ++i)
+        mapTypes << w->HaritaTipi->tabText(i);
+    // No Earth plug-in here: no "3 Boyut".
+    EXPECT_EQ(mapTypes, (QStringList{"Çizgisel", "Uydu", "Karma", "Arsa"}));
+    EXPECT_EQ(w->HaritaTipi->shape(), QTabBar::RoundedSouth);
+    EXPECT_TRUE(w->Im_Main->isVisible());
+    EXPECT_EQ(w->Im_Main->geometry(),
+              w->Panel->contentsRect().marginsRemoved(QMargins(4, 4, 4, 4)));
+    EXPECT_EQ(w->Harita->size(), QSize(0, 0));
+}
+
+TEST_F(TF_KolvetraTest, ReadinessFollowsEveryLoadingReport)
+{
+    auto w = NewWindow();
+    w->show();
+    const QStringList recordTabs = {"rt_noktalar", "rt_bolgeler", "rt_yoltarifleri"};
+    // Statuses in the order a page may report them, including a later failure.
+    for (int status : {0, 1, 2, 3, 5, 4, 5, 3, 4}) {
+        SCOPED_TRACE(status);
+        w->DurumDegisiklik(w.get(), 1, status);
+        const bool ready = status == 4;
+        for (const QString &t : recordTabs)
+            EXPECT_EQ(w->Serit->isTabVisible(w->Sekme(t)), ready) << t.toStdString();
+        EXPECT_TRUE(w->Serit->isTabVisible(w->Sekme("rt_kolvetra")));
+        for (const QString &n : ReadinessItems)
+            EXPECT_EQ(w->A(n)->isEnabled(), ready) << n.toStdString();
+        // No other item changes with the readiness.
+        for (const QString &n : AlwaysEnabled)
+            EXPECT_TRUE(w->A(n)->isEnabled()) << n.toStdString();
+        for (const QString &n : PointItems + RegionItems + RouteItems + QStringList{"A_Yuruyerek"})
+            EXPECT_FALSE(w->A(n)->isEnabled()) << n.toStdString();
+    }
+}
+
+TEST_F(TF_KolvetraTest, MapCoversThePictureOnceReadyAndIsNeverShrunkAgain)
+{
+    auto w = NewWindow();
+    w->show();
+    w->DurumDegisiklik(w.get(), 1, 3);
+    EXPECT_EQ(w->Harita->size(), QSize(0, 0));
+    w->DurumDegisiklik(w.get(), 1, 4);
+    QTest::qWait(0); // let the layout place the map
+    const QRect filled = w->Panel->contentsRect().marginsRemoved(QMargins(4, 4, 4, 4));
+    EXPECT_EQ(w->Harita->geometry(), filled);
+    EXPECT_TRUE(w->Harita->isVisible());
+    w->DurumDegisiklik(w.get(), 2, 5);
+    QTest::qWait(0);
+    EXPECT_EQ(w->Harita->geometry(), filled);
+}
+
+TEST_F(TF_KolvetraTest, ClickOnTheMapOrDraggingClearsTheSelection)
+{
+    auto w = NewWindow();
+    w->show();
+    w->DurumDegisiklik(w.get(), 1, 4);
+    EXPECT_EQ(Kolvetra::SonEnlem, 0.0);
+    EXPECT_EQ(Kolvetra::SonBoylam, 0.0);
+    int rings = 0, handles = 0;
+    w->HalkaGizle = [&] { ++rings; };
+    w->BolgeYokEt = [&] { ++handles; };
+
+    struct Case
+    {
+        const char *what;
+        std::function<void()> act;
+        double lat, lon;
+    };
+    const Case cases[] = {
+        {"click", [&] { w->HaritaSec(w.get(), 41.015, 28.979); }, 41.015, 28.979},
+        // Dragging passes the centre where the drag began, not a corner of the bounds.
+        {"drag", [&] { w->KaydirmayaBaslarken(w.get(), 37.5, 32.25, 38, 33, 37, 31); }, 37.5,
+         32.25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A point and a region were selected, a route plan is current, "Noktalar" is active.
+        for (const QString &n : PointItems + RegionItems + RouteItems)
+            w->A(n)->setEnabled(true);
+        w->Serit->setActiveTab(w->Sekme("rt_noktalar"));
+        const int ringsBefore = rings, handlesBefore = handles;
+        c.act();
+        for (const QString &n : PointItems + RegionItems)
+            EXPECT_FALSE(w->A(n)->isEnabled()) << n.toStdString();
+        for (const QString &n : RouteItems)
+            EXPECT_TRUE(w->A(n)->isEnabled()) << n.toStdString();
+        EXPECT_EQ(Kolvetra::SonEnlem, c.lat);
+        EXPECT_EQ(Kolvetra::SonBoylam, c.lon);
+        EXPECT_EQ(w->Serit->activeTab(), w->Sekme("rt_noktalar"));
+        EXPECT_EQ(rings, ringsBefore + 1);
+        EXPECT_EQ(handles, handlesBefore + 1);
+    }
+}
+
+TEST_F(TF_KolvetraTest, RoutePlanCommandsFollowTheRoutePlanTable)
+{
+    auto w = NewWindow();
+    ASSERT_TRUE(Kolvetra::TarifKomutlariniAyarla);
+    Kolvetra::TarifKomutlariniAyarla(true);
+    for (const QString &n : RouteItems)
+        EXPECT_TRUE(w->A(n)->isEnabled()) << n.toStdString();
+    EXPECT_FALSE(w->A("A_Yuruyerek")->isEnabled());
+    Kolvetra::TarifKomutlariniAyarla(false);
+    for (const QString &n : RouteItems)
+        EXPECT_FALSE(w->A(n)->isEnabled()) << n.toStdString();
+    w.reset();
+    EXPECT_FALSE(Kolvetra::TarifKomutlariniAyarla); // no dangling window afterwards
+}
+
+TEST_F(TF_KolvetraTest, TogglesShowAndHideTheListWindowsAndFollowThem)
+{
+    auto w = NewWindow();
+    w->show();
+    w->DurumDegisiklik(w.get(), 1, 4);
+    TF_Noktalar noktalar(w.get());
+    TF_Bolgeler bolgeler(w.get());
+    TF_YolPlanlari yolPlanlari(w.get());
+    TF_Raporlar raporlar(w.get());
+    const std::pair<const char *, Platform::ToolWindow *> pairs[]
+        = {{"A_Cariler", &noktalar},
+           {"A_Bolgeler", &bolgeler},
+           {"A_YolTarifleri", &yolPlanlari},
+           {"A_Raporlar", &raporlar}};
+    for (const auto &[toggle, window] : pairs)
+        w->ListePenceresiBagla(QString::fromUtf8(toggle), window);
+
+    for (const auto &[toggle, window] : pairs) {
+        SCOPED_TRACE(toggle);
+        Platform::RibbonItem *item = w->A(QString::fromUtf8(toggle));
+        item->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(item->isDown());
+        item->click();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(item->isDown());
+        // Opened another way, the window presses its toggle; its close box releases it.
+        window->show();
+        EXPECT_TRUE(item->isDown());
+        window->close();
+        EXPECT_FALSE(item->isDown());
+        // Only its own window.
+        for (const auto &[other, otherWindow] : pairs)
+            EXPECT_FALSE(otherWindow->isVisible()) << other;
+    }
+}
+
+TEST_F(TF_KolvetraTest, RoutePlanTabOpensItsListAndClosingTheListGoesBackToTheMapTab)
+{
+    auto w = NewWindow();
+    w->show();
+    w->DurumDegisiklik(w.get(), 1, 4);
+    TF_YolPlanlari yolPlanlari(w.get());
+    w->ListePenceresiBagla("A_YolTarifleri", &yolPlanlari);
+
+    w->Serit->setActiveTab(w->Sekme("rt_noktalar"));
+    EXPECT_FALSE(yolPlanlari.isVisible());
+    w->Serit->setActiveTab(w->Sekme("rt_yoltarifleri"));
+    EXPECT_TRUE(yolPlanlari.isVisible());
+    EXPECT_TRUE(w->A("A_YolTarifleri")->isDown());
+
+    yolPlanlari.close();
+    EXPECT_FALSE(w->A("A_YolTarifleri")->isDown());
+    EXPECT_EQ(w->Serit->activeTab(), w->Sekme("rt_kolvetra"));
+}
+
+TEST_F(TF_KolvetraTest, ListWindowOpenAtExitOpensAgainWithItsToggleDown)
+{
+    {
+        auto w = NewWindow();
+        w->show();
+        w->DurumDegisiklik(w.get(), 1, 4);
+        auto noktalar = std::make_unique<TF_Noktalar>(w.get());
+        auto bolgeler = std::make_unique<TF_Bolgeler>(w.get());
+        w->ListePenceresiBagla("A_Cariler", noktalar.get());
+        w->ListePenceresiBagla("A_Bolgeler", bolgeler.get());
+        w->A("A_Cariler")->click();
+        noktalar->move(70, 80);
+        noktalar->resize(500, 640);
+        // The application ends: the windows are destroyed and their stores save.
+    }
+    auto w = NewWindow();
+    TF_Noktalar noktalar(w.get());
+    TF_Bolgeler bolgeler(w.get());
+    w->ListePenceresiBagla("A_Cariler", &noktalar);
+    w->ListePenceresiBagla("A_Bolgeler", &bolgeler);
+    EXPECT_TRUE(noktalar.isVisible());
+    EXPECT_EQ(noktalar.pos(), QPoint(70, 80));
+    EXPECT_EQ(noktalar.size(), QSize(500, 640));
+    EXPECT_TRUE(w->A("A_Cariler")->isDown());
+    EXPECT_FALSE(bolgeler.isVisible());
+    EXPECT_FALSE(w->A("A_Bolgeler")->isDown());
+    QSettings s(QStringLiteral("Dunel Software"), QStringLiteral("Kolvetra"));
+    EXPECT_TRUE(s.value(QStringLiteral("Noktalar/F_Noktalar/Visible")).toBool());
+    EXPECT_FALSE(s.value(QStringLiteral("Bölgeler/F_Bolgeler/Visible"), true).toBool());
+}
+
+TEST_F(TF_KolvetraTest, FirstActivationPutsTheRecordsOnTheMapOnce)
+{
+    auto w = NewWindow();
+    int builds = 0;
+    w->KayitlariOlustur = [&] {
+        EXPECT_FALSE(Kolvetra::KayitlarYuklendi); // the bookkeeping waits until done
+        ++builds;
+    };
+    w->FormAktif();
+    EXPECT_TRUE(Kolvetra::KayitlarYuklendi);
+    w->FormAktif();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(TF_KolvetraTest, ErrorWhileBuildingTheRecordsIsShownAndTheWindowGoesOn)
+{
+    auto w = NewWindow();
+    w->KayitlariOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
+    w->show();
+    QApplication::setActiveWindow(w.get()); // the first activation, through the window
+    EXPECT_TRUE(Kolvetra::KayitlarYuklendi);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("noktalar tablosu açılamadı")});
+
+    // Called directly, the error reaches the caller after the flag is set.
+    Kolvetra::KayitlarYuklendi = false;
+    EXPECT_THROW(w->FormAktif(), std::runtime_error);
+    EXPECT_TRUE(Kolvetra::KayitlarYuklendi);
+
+    // The window still answers.
+    TF_Noktalar noktalar(w.get());
+    w->ListePenceresiBagla("A_Cariler", &noktalar);
+    w->A("A_Cariler")->click();
+    EXPECT_TRUE(noktalar.isVisible());
+}
+
+TEST_F(TF_KolvetraTest, ErrorInARibbonCommandIsShownAndTheRibbonGoesOn)
+{
+    // An About window that fails to open.
+    class Failing : public QDialog
+    {
+    public:
+        int exec() override
+        {
+            ++opened;
+            throw std::runtime_error("pencere açılamadı");
+        }
+        int opened = 0;
+    };
+    auto w = NewWindow();
+    Failing about;
+    w->F_ProgramHakkinda = &about;
+    w->show();
+    auto *view = w->Serit->findChild<QToolButton *>("A_ProgramHakkinda_view");
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view, Qt::LeftButton);
+    QTest::mouseClick(view, Qt::LeftButton);
+    EXPECT_EQ(about.opened, 2);
+    EXPECT_EQ(errors, (QStringList{"pencere açılamadı", "pencere açılamadı"}));
+
+    // Other commands still work.
+    TF_Noktalar noktalar(w.get());
+    w->ListePenceresiBagla("A_Cariler", &noktalar);
+    w->A("A_Cariler")->click();
+    EXPECT_TRUE(noktalar.isVisible());
+}
+
+TEST_F(TF_KolvetraTest, LocalisationFileTurnsTheLocaliserOn)
+{
+    struct Case
+    {
+        const char *what;
+        const char *content; // nullptr: no file
+        bool active;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, false},
+        {"file", "[Grid]\nFilter=Filtre\n", true},
+        {"malformed file", "\xff\xfe garbage [[[ =\n=\nno separator\n", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir program;
+        if (c.content) {
+            QDir(program.path()).mkpath("Ortak");
+            QFile f(program.path() + "/Ortak/Turkce.ini");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        TF_Kolvetra w(program.path());
+        EXPECT_EQ(w.cxdil->isActive(), c.active);
+        if (c.active) {
+            EXPECT_EQ(w.cxdil->locale(), Kolvetra::Ui::Localiser::TurkishLanguageId);
+            EXPECT_EQ(w.cxdil->fileName(), program.path() + "/Ortak/Turkce.ini");
+        }
+        // Creation ends the same way with or without the file.
+        EXPECT_EQ(w.Serit->activeTab(), w.Sekme("rt_kolvetra"));
+    }
+}
