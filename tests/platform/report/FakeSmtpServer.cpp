@@ -5,13 +5,21 @@
 #include <QMutexLocker>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-FakeSmtpServer::FakeSmtpServer(Mode mode)
+FakeSmtpServer::FakeSmtpServer(Mode mode, Tls tls, const QString &certFile, const QString &keyFile)
     : fMode(mode)
+    , fTls(tls)
 {
+    if (tls != NoTls) {
+        SSL_CTX *ctx = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_use_certificate_chain_file(ctx, certFile.toLocal8Bit().constData());
+        SSL_CTX_use_PrivateKey_file(ctx, keyFile.toLocal8Bit().constData(), SSL_FILETYPE_PEM);
+        fSslContext = ctx;
+    }
     fListen = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(fListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -33,6 +41,8 @@ FakeSmtpServer::~FakeSmtpServer()
     ::shutdown(fListen, SHUT_RDWR);
     ::close(fListen);
     fThread.join();
+    if (fSslContext)
+        SSL_CTX_free(static_cast<SSL_CTX *>(fSslContext));
 }
 
 QList<QByteArray> FakeSmtpServer::commands() const
@@ -70,7 +80,32 @@ void FakeSmtpServer::serve()
 void FakeSmtpServer::session(int fd)
 {
     QByteArray buffer;
-    auto say = [fd](const QByteArray &line) { (void)!::write(fd, line.constData(), line.size()); };
+    SSL *ssl = nullptr;
+    auto startTls = [&] {
+        ssl = SSL_new(static_cast<SSL_CTX *>(fSslContext));
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1)
+            return false;
+        fTlsUsed = true;
+        return true;
+    };
+    struct SslFree
+    {
+        SSL *&ssl;
+        ~SslFree()
+        {
+            if (ssl) {
+                SSL_shutdown(ssl);
+                SSL_free(ssl);
+            }
+        }
+    } sslFree{ssl};
+    auto say = [&](const QByteArray &line) {
+        if (ssl)
+            SSL_write(ssl, line.constData(), int(line.size()));
+        else
+            (void)!::write(fd, line.constData(), line.size());
+    };
     // Reads one CRLF-terminated line; false when the peer closed or the server stops.
     auto readLine = [&](QByteArray &line) {
         for (;;) {
@@ -83,10 +118,11 @@ void FakeSmtpServer::session(int fd)
             pollfd p{fd, POLLIN, 0};
             if (fStop)
                 return false;
-            if (::poll(&p, 1, 100) <= 0)
+            if (!(ssl && SSL_pending(ssl) > 0) && ::poll(&p, 1, 100) <= 0)
                 continue;
             char chunk[4096];
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            const ssize_t n
+                = ssl ? SSL_read(ssl, chunk, sizeof chunk) : ::read(fd, chunk, sizeof chunk);
             if (n <= 0)
                 return false;
             buffer.append(chunk, n);
@@ -100,6 +136,8 @@ void FakeSmtpServer::session(int fd)
         }
         return;
     }
+    if (fTls == ImplicitTls && !startTls())
+        return;
     say("220 kolvetra-test ESMTP\r\n");
     if (fMode == DropAfterGreeting)
         return;
@@ -111,7 +149,15 @@ void FakeSmtpServer::session(int fd)
         }
         const QByteArray verb = line.left(4).toUpper();
         if (verb == "EHLO") {
-            say("250-kolvetra-test\r\n250-AUTH PLAIN LOGIN\r\n250 SIZE 10000000\r\n");
+            if (fTls == OfferStartTls && !ssl)
+                say("250-kolvetra-test\r\n250-STARTTLS\r\n250 SIZE 10000000\r\n");
+            else
+                say("250-kolvetra-test\r\n250-AUTH PLAIN LOGIN\r\n250 SIZE 10000000\r\n");
+        } else if (line.toUpper() == "STARTTLS" && fTls == OfferStartTls && !ssl) {
+            say("220 2.0.0 Ready to start TLS\r\n");
+            buffer.clear();
+            if (!startTls())
+                return;
         } else if (verb == "HELO") {
             say("250 kolvetra-test\r\n");
         } else if (verb == "AUTH") {

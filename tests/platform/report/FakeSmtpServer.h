@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
+#include <QString>
 #include <atomic>
 #include <thread>
 
@@ -13,8 +14,14 @@ class FakeSmtpServer
 {
 public:
     enum Mode { Accept, RefuseRecipient, RefuseLogin, DropAfterGreeting, Silent };
+    // OfferStartTls advertises STARTTLS and switches to TLS on it; ImplicitTls speaks TLS
+    // from the first byte (smtps). Both need a certificate and key in PEM files.
+    enum Tls { NoTls, OfferStartTls, ImplicitTls };
 
-    explicit FakeSmtpServer(Mode mode = Accept);
+    explicit FakeSmtpServer(Mode mode = Accept, Tls tls = NoTls, const QString &certFile = {},
+                            const QString &keyFile = {});
+    // True once a TLS handshake with the client succeeded.
+    bool tlsUsed() const { return fTlsUsed; }
     ~FakeSmtpServer();
 
     int port() const { return fPort; }
@@ -30,6 +37,9 @@ private:
     void session(int fd);
 
     Mode fMode;
+    Tls fTls;
+    void *fSslContext = nullptr;
+    std::atomic<bool> fTlsUsed{false};
     int fListen = -1;
     int fPort = 0;
     std::atomic<bool> fStop{false};

@@ -5,7 +5,10 @@
 #include "platform/report/SmtpMailer.h"
 #include "tests/platform/report/FakeSmtpServer.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,4 +200,100 @@ TEST(SmtpMailer, UnsafeInputIsRefusedBeforeConnecting)
             << c.what << ": " << error.toStdString();
     }
     EXPECT_TRUE(server.transcript().isEmpty());
+}
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, made once per run with the openssl tool.
+struct TestCertificate
+{
+    QTemporaryDir dir;
+    QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    QString key = dir.filePath(QStringLiteral("key.pem"));
+    bool ok = false;
+
+    TestCertificate()
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            return;
+        QProcess p;
+        p.start(openssl,
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                 key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+                 QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        ok = p.waitForFinished(60000) && p.exitCode() == 0;
+    }
+};
+
+const TestCertificate &certificate()
+{
+    static TestCertificate c;
+    return c;
+}
+
+qsizetype commandIndex(const QList<QByteArray> &commands, const char *prefix)
+{
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        if (commands.at(i).toUpper().startsWith(prefix))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+TEST(SmtpMailer, EncryptedSessionsCarryTheMail)
+{
+    const TestCertificate &c = certificate();
+    if (!c.ok)
+        GTEST_SKIP() << "the openssl tool is needed to make a test certificate";
+    const struct
+    {
+        const char *what;
+        FakeSmtpServer::Tls serverTls;
+        SmtpAccount::Security security;
+    } cases[] = {
+        {"STARTTLS", FakeSmtpServer::OfferStartTls, SmtpAccount::StartTls},
+        {"SMTPS", FakeSmtpServer::ImplicitTls, SmtpAccount::Smtps},
+    };
+    for (const auto &k : cases) {
+        FakeSmtpServer server(FakeSmtpServer::Accept, k.serverTls, c.cert, c.key);
+        SmtpAccount a = account(server);
+        a.security = k.security;
+        a.caFile = c.cert;
+        QString error;
+        ASSERT_TRUE(sendTo(a, sampleMail(), &error)) << k.what << ": " << error.toStdString();
+        EXPECT_TRUE(server.tlsUsed()) << k.what;
+        EXPECT_EQ(decodedHeader("\r\n" + server.message(), "Subject"), sampleMail().subject);
+        const QList<QByteArray> commands = server.commands();
+        if (k.serverTls == FakeSmtpServer::OfferStartTls) {
+            // Nothing of the login or the mail goes out before the switch to TLS.
+            const qsizetype tls = commandIndex(commands, "STARTTLS");
+            ASSERT_GE(tls, 0);
+            EXPECT_GT(commandIndex(commands, "AUTH"), tls);
+            EXPECT_GT(commandIndex(commands, "MAIL"), tls);
+        }
+    }
+}
+
+TEST(SmtpMailer, UntrustedCertificateIsRefused)
+{
+    const TestCertificate &c = certificate();
+    if (!c.ok)
+        GTEST_SKIP() << "the openssl tool is needed to make a test certificate";
+    for (auto tls : {FakeSmtpServer::OfferStartTls, FakeSmtpServer::ImplicitTls}) {
+        FakeSmtpServer server(FakeSmtpServer::Accept, tls, c.cert, c.key);
+        SmtpAccount a = account(server);
+        a.security
+            = tls == FakeSmtpServer::OfferStartTls ? SmtpAccount::StartTls : SmtpAccount::Smtps;
+        QString error; // the system's certificates do not include the test certificate
+        EXPECT_FALSE(sendTo(a, sampleMail(), &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("sertifika"))
+                    || error.contains(QStringLiteral("şifreli bağlantı kurulamadı")))
+            << error.toStdString();
+        EXPECT_EQ(commandIndex(server.commands(), "MAIL"), -1);
+        EXPECT_EQ(commandIndex(server.commands(), "AUTH"), -1);
+    }
 }
