@@ -82,6 +82,21 @@ void TGoMaps::AllowOrigin(const QUrl &url)
         web->AllowOrigin(url);
 }
 
+QWebEnginePage *TGoMaps::HTMLWindow2() const
+{
+    auto *web = dynamic_cast<TWebEngineHost *>(fHost.get());
+    return web ? web->Page() : nullptr;
+}
+
+void TGoMaps::applyBrowserFlags()
+{
+    // Scroll bars and text selection follow the settings from the next document on.
+    if (auto *web = dynamic_cast<TWebEngineHost *>(fHost.get())) {
+        web->SetScrollBars(fCustomBrowser->ShowScrollBars);
+        web->SetTextSelection(fCustomBrowser->AllowTextSelection);
+    }
+}
+
 void TGoMaps::ExecJScript(const QString &script)
 {
     if (!IsRunTime || !fHost)

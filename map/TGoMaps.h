@@ -15,6 +15,7 @@
 #include <memory>
 
 class QMenu;
+class QWebEnginePage;
 class TGoMapsOverlayHook;
 class TScriptHost;
 
@@ -114,6 +115,8 @@ public:
     void AllowOrigin(const QUrl &url);
 
     TScriptHost *ScriptHost() const { return fHost.get(); }
+    // The page in the browser (the document and its window), or null without a browser.
+    QWebEnginePage *HTMLWindow2() const;
 
     // True for the key presses the map swallows: Ctrl shortcuts of the browser, but not
     // AltGr (which arrives as Ctrl+Alt on some keyboards) characters.
@@ -156,6 +159,7 @@ protected:
 
 private:
     void downloadComplete();
+    void applyBrowserFlags();
     void waitReadyAbove(int state, int limitMs = -1);
     void showContextMenu(const QPoint &pos);
     void decodeMap(const QString &action, const QString &p1, const QString &p2, const QString &p3,

@@ -18,6 +18,7 @@ void TGoMaps::UpdateMap(const QString &address)
     RestoreEarthView = false;
     if (!IsRunTime || !fHost)
         return;
+    applyBrowserFlags();
     if (fMapSettings->MapType == mtSatellite3D) {
         RestoreEarthView = true;
         fMapSettings->MapType = mtSatellite;

@@ -88,8 +88,8 @@ protected:
         return static_cast<TWebEngineHost *>(maps->ScriptHost())->Page();
     }
 
-    // Evaluates an expression in the page through the external object: its value comes
-    // back as a DecodeJScript 'getarea' answer... no: as a javascript error text.
+    // Evaluates an expression in the page: its text comes back through the external object
+    // as the message of a 'javascript' 'error' call.
     QString evaluate(const QString &expression)
     {
         QString answer;
@@ -132,6 +132,39 @@ TEST_F(MapBrowser, OnFlyPageGivesAReadyMapAtLocalhost)
     EXPECT_TRUE(TGoMaps::MapReady);
     EXPECT_EQ(page()->url().host(), QStringLiteral("localhost"));
     EXPECT_EQ(evaluate(QStringLiteral("map.getCenter().lat()")), QStringLiteral("37.864555"));
+}
+
+TEST_F(MapBrowser, PageApiAnswersTheBuildStatementsAndEvents)
+{
+    buildGateway(service->gatewayUrl().toString());
+    ASSERT_TRUE(TGoMaps::MapReady);
+    // Calls of the older browser that the statements use work here.
+    maps->ExecJScript(
+        QStringLiteral("window.attachEvent('onkvtest', function(){ window.kvAttached = 1; });"
+                       "window.dispatchEvent(new Event('kvtest'));"
+                       "with (document.createStyleSheet()) {addRule('#travel','margin: 3px;');}"));
+    EXPECT_EQ(
+        evaluate(QStringLiteral("window.kvAttached + ' ' + "
+                                "getComputedStyle(document.getElementById('travel')).marginTop")),
+        QStringLiteral("1 3px"));
+    // The listeners of the build report map events to the host.
+    maps->ExecJScript(QStringLiteral("GEvent.trigger(map, 'click', null, new GLatLng(1.5, 2.5));"
+                                     "GEvent.trigger(map, 'click', {}, new GLatLng(9, 9));"));
+    EXPECT_EQ(decoded, QStringList{QStringLiteral("click 1.5 2.5")});
+    int newZoom = -1, oldZoom = -1;
+    auto c = QObject::connect(maps, &TGoMaps::OnMapZoomChange, maps, [&](QObject *, int n, int o) {
+        newZoom = n;
+        oldZoom = o;
+    });
+    maps->ExecJScript(QStringLiteral("map.setZoom(14);"));
+    TGMWaits::WaitUntil([&] { return newZoom >= 0; }, 3000);
+    QObject::disconnect(c);
+    EXPECT_EQ(newZoom, 14);
+    EXPECT_EQ(oldZoom, 12);
+    EXPECT_EQ(maps->MapSettings()->Zoom, 14);
+    maps->MapSettings()->SetZoom(12);
+    // No Earth plug-in: the page is told so.
+    EXPECT_EQ(evaluate(QStringLiteral("google.earth.isInstalled()")), QStringLiteral("false"));
 }
 
 TEST_F(MapBrowser, PageCallbacksAreHandledBeforeExecReturns)
