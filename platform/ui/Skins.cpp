@@ -234,8 +234,12 @@ bool Skins::apply(const QString &name)
     const SkinDef *d = find(name);
     if (!d)
         return false;
-    if (!qApp->style() || qApp->style()->name().compare("fusion", Qt::CaseInsensitive) != 0)
+    // Every skin is drawn over Fusion; set it once (a style sheet hides the style's name).
+    static bool fusion = false;
+    if (!fusion) {
         QApplication::setStyle(QStyleFactory::create("Fusion"));
+        fusion = true;
+    }
     QApplication::setPalette(palette(name));
     qApp->setStyleSheet(styleSheet(name));
     currentName() = QLatin1String(d->name);

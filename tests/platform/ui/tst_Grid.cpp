@@ -314,3 +314,21 @@ TEST_F(GridWindow, EmptyGridShowsItsText)
     EXPECT_GT(inked, 20);
     EXPECT_NE(withRows, empty);
 }
+
+TEST_F(GridWindow, HeaderFilterRowAndRowsStackWithoutOverlapping)
+{
+    QTableView *view = grid.view();
+    const QRect header = view->horizontalHeader()->geometry();
+    const QRect filter = static_cast<Internal::GridView *>(view)->filterRow()->geometry();
+    const QRect rows = view->viewport()->geometry();
+    EXPECT_GT(header.height(), 0);
+    EXPECT_EQ(header.bottom() + 1, filter.top());
+    EXPECT_EQ(filter.bottom() + 1, rows.top());
+    EXPECT_EQ(view->rowHeight(0), 32);
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), "Nokta Tanımı");
+
+    grid.setFilterRowVisible(false);
+    QApplication::processEvents();
+    EXPECT_EQ(view->horizontalHeader()->geometry().bottom() + 1,
+              view->viewport()->geometry().top());
+}

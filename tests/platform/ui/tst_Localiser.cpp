@@ -1,12 +1,18 @@
 // The localisation file's parser, and what activating and deactivating changes for the
 // whole program: Qt's Turkish catalogues, the file's own entries and the number format.
+#include "platform/ui/DbBlobEdit.h"
+#include "platform/ui/DbColorEdit.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Localiser.h"
+#include "platform/ui/MemoryDataLink.h"
+#include "platform/ui/NavigatorBar.h"
 #include "platform/ui/TaskDialog.h"
 #include "tests/support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPushButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using Kolvetra::Ui::Localiser;
@@ -111,4 +117,24 @@ TEST(LocaliserLocale, LanguageIdsSetTheNumberFormat)
     EXPECT_FALSE(localiser.setLocale(9999));
     EXPECT_EQ(localiser.locale(), 1033);
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(LocaliserActivation, ShippedFileTurnsThePlatformWidgetsTurkish)
+{
+    ASSERT_TRUE(localiser.activate(TestPaths::sourceDir() + "/platform/ui/Turkce.ini"));
+    Kolvetra::Ui::MemoryDataLink link({{"rapor", Kolvetra::Ui::FieldKind::Blob, 0}});
+    Kolvetra::Ui::Grid grid;
+    Kolvetra::Ui::NavigatorBar bar;
+    bar.setButtons(Kolvetra::Ui::NavigatorBar::Insert | Kolvetra::Ui::NavigatorBar::Post);
+    Kolvetra::Ui::DbBlobEdit blob;
+    blob.bind(&link, "rapor");
+    Kolvetra::Ui::DbColorEdit colour;
+    Kolvetra::Ui::TaskDialog dialog;
+    EXPECT_EQ(grid.emptyText(), "<Gösterilecek veri yok>");
+    EXPECT_EQ(grid.filterPrompt(), "Filtre tanımlamak için buraya tıklayınız");
+    EXPECT_EQ(bar.button(Kolvetra::Ui::NavigatorBar::Insert)->toolTip(), "Ekle");
+    EXPECT_EQ(bar.button(Kolvetra::Ui::NavigatorBar::Post)->toolTip(), "Kaydet");
+    EXPECT_EQ(blob.text(), "(Boş)");
+    EXPECT_GE(colour.findText("Kırmızı"), 0);
+    EXPECT_EQ(dialog.okButton()->text(), "Tamam");
 }
