@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QIODevice>
 #include <QLineEdit>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace Kolvetra::Ui {
@@ -59,7 +60,7 @@ Grid::Grid(QWidget *parent)
 Grid::~Grid()
 {
     // The view reads the columns while it goes; it must go before them.
-    for (const auto &c : m_linkConnections)
+    for (const auto &c : m_linkConnections + m_lookupConnections)
         disconnect(c);
     m_model->setHeader({});
     delete m_view;
@@ -317,6 +318,7 @@ void Grid::rebuildColumns()
         return {};
     });
     rebuildLookups();
+    connectLookups();
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).kind == GridColumn::Kind::Lookup)
             m_model->setColumnText(i, [this, i](int row) { return cellText(row, i); });
@@ -346,17 +348,28 @@ void Grid::rebuildLookups()
             for (int r = 0; m && key >= 0 && text >= 0 && r < m->rowCount(); ++r)
                 texts.insert(m->index(r, key).data(Qt::EditRole).toString(),
                              m->index(r, text).data().toString());
-            // The looked-up texts follow their dataset.
-            connect(
-                c.lookupSource, &DataLink::dataChanged, this,
-                [this] {
-                    rebuildLookups();
-                    m_model->invalidateTexts();
-                    m_view->viewport()->update();
-                },
-                Qt::UniqueConnection);
         }
         m_lookupTexts << texts;
+    }
+}
+
+void Grid::connectLookups()
+{
+    for (const auto &c : m_lookupConnections)
+        disconnect(c);
+    m_lookupConnections.clear();
+    QSet<DataLink *> sources;
+    for (const GridColumn &c : m_columns) {
+        if (c.kind == GridColumn::Kind::Lookup && c.lookupSource)
+            sources.insert(c.lookupSource);
+    }
+    // The looked-up texts follow their datasets.
+    for (DataLink *source : sources) {
+        m_lookupConnections << connect(source, &DataLink::dataChanged, this, [this] {
+            rebuildLookups();
+            m_model->invalidateTexts();
+            m_view->viewport()->update();
+        });
     }
 }
 

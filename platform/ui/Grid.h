@@ -94,6 +94,7 @@ private:
     friend class Internal::GridDelegate;
     void rebuildColumns();
     void rebuildLookups();
+    void connectLookups();
     void prepareFilter();
     void applyWidths();
     void syncFromLink();
@@ -111,6 +112,7 @@ private:
     Internal::GridView *m_view;
     Internal::GridDelegate *m_delegate;
     QList<QMetaObject::Connection> m_linkConnections;
+    QList<QMetaObject::Connection> m_lookupConnections;
     bool m_stretch = false;
     bool m_allowInsert = false;
     bool m_allowEdit = false;

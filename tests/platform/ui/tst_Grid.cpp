@@ -332,3 +332,36 @@ TEST_F(GridWindow, HeaderFilterRowAndRowsStackWithoutOverlapping)
     EXPECT_EQ(view->horizontalHeader()->geometry().bottom() + 1,
               view->viewport()->geometry().top());
 }
+
+TEST(GridLookup, TextsFollowTheLookupDatasetAndFilterByIt)
+{
+    MemoryDataLink links({{"raporid", FieldKind::Integer, 0}});
+    links.setRows({{1}, {2}, {1}});
+    MemoryDataLink reports({{"id", FieldKind::Integer, 0}, {"tanimi", FieldKind::Text, 150}});
+    reports.setRows({{1, "Satışlar"}, {2, "İadeler"}});
+    GridColumn column("raporid", "Rapor Adı", 120, GridColumn::Kind::Lookup);
+    column.lookupSource = &reports;
+    column.lookupKeyField = "id";
+    column.lookupTextField = "tanimi";
+    Grid grid;
+    grid.setColumns({column});
+    grid.setDataLink(&links);
+    int rebuilt = 0;
+    QObject::connect(grid.view()->model(), &QAbstractItemModel::modelReset, [&] { ++rebuilt; });
+    EXPECT_EQ(grid.cellText(1, 0), "İadeler");
+    grid.setFilterRowVisible(true);
+    grid.setFilterText(0, "SATIŞ");
+    EXPECT_EQ(grid.visibleRowCount(), 2);
+
+    // Renaming a definition renames every link showing it, and the filter follows.
+    reports.setCurrentRow(1);
+    reports.setFieldValue("tanimi", "Satış İadeleri");
+    EXPECT_EQ(grid.cellText(1, 0), "Satış İadeleri");
+    EXPECT_EQ(grid.visibleRowCount(), 3);
+    // One change of the lookup dataset costs one refilter, however often it changed before.
+    for (int i = 0; i < 12; ++i)
+        reports.setFieldValue("tanimi", QString("Ad %1").arg(i));
+    rebuilt = 0;
+    reports.setFieldValue("tanimi", "Son");
+    EXPECT_EQ(rebuilt, 1);
+}
