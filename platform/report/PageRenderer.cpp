@@ -1,5 +1,6 @@
-// Painting is done in hundredths of a millimetre so that fonts given in pixels at 96 dpi
-// keep their size on every device without rounding to whole device pixels.
+// Painting is done in device pixels, with no painter transform: a PDF page then holds plain
+// text operators (half the page stream that a scaled painter writes). Fonts are sized in
+// fractional points so that pixels at 96 dpi keep their size on every device.
 #include "platform/report/PageRenderer.h"
 
 #include <QFontMetricsF>
@@ -9,18 +10,24 @@
 
 namespace {
 
-constexpr double Units = 100.0;                 // painter units per millimetre
-constexpr double UnitsPerPixel = 2540.0 / 96.0; // one pixel at 96 dpi
-
-QRectF units(const QRectF &mm)
+// Device pixels per millimetre and per pixel at 96 dpi of the device being painted.
+struct Scale
 {
-    return QRectF(mm.x() * Units, mm.y() * Units, mm.width() * Units, mm.height() * Units);
+    double perMm = 1;
+    double perPixel = 1;
+    double deviceDpi = 96;
+};
+
+QRectF units(const Scale &sc, const QRectF &mm)
+{
+    return QRectF(mm.x() * sc.perMm, mm.y() * sc.perMm, mm.width() * sc.perMm,
+                  mm.height() * sc.perMm);
 }
 
-QFont fontOf(const ReportFont &f)
+QFont fontOf(const Scale &sc, const ReportFont &f)
 {
     QFont font(f.family);
-    font.setPixelSize(qMax(1, int(std::lround(f.pixelSize * UnitsPerPixel))));
+    font.setPointSizeF(qMax(0.1, f.pixelSize * sc.perPixel * 72.0 / sc.deviceDpi));
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
@@ -28,12 +35,12 @@ QFont fontOf(const ReportFont &f)
     return font;
 }
 
-void drawFrame(QPainter &p, const QRectF &r, const ReportFrame &frame)
+void drawFrame(const Scale &sc, QPainter &p, const QRectF &r, const ReportFrame &frame)
 {
     if (!frame.sides || frame.width <= 0)
         return;
     QPen pen(frame.color);
-    pen.setWidthF(frame.width * UnitsPerPixel);
+    pen.setWidthF(frame.width * sc.perPixel);
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
     if (frame.sides & ReportFrame::Left)
@@ -84,7 +91,11 @@ int alignment(const PreparedItem &item)
 void drawText(QPainter &p, const QFontMetricsF &fm, const QRectF &r, const PreparedItem &item)
 {
     const bool oneLine = !item.text.contains(QLatin1Char('\n'));
-    const double width = oneLine ? fm.horizontalAdvance(item.text) : 0;
+    // Left-aligned text that would fit even if every character were the widest is not
+    // measured: measuring shapes the text as much as drawing it does.
+    const bool surelyFits
+        = item.hAlign == ReportObject::AlignLeft && item.text.size() * fm.maxWidth() <= r.width();
+    const double width = !oneLine ? 0 : surelyFits ? 0 : fm.horizontalAdvance(item.text);
     if (!oneLine || width > r.width() || fm.height() > r.height()
         || item.hAlign == ReportObject::AlignJustify) {
         p.drawText(r, alignment(item), item.text);
@@ -103,7 +114,7 @@ void drawText(QPainter &p, const QFontMetricsF &fm, const QRectF &r, const Prepa
     p.drawText(QPointF(x, top + fm.ascent()), item.text);
 }
 
-void drawPicture(QPainter &p, const QRectF &r, const PreparedItem &item)
+void drawPicture(const Scale &sc, QPainter &p, const QRectF &r, const PreparedItem &item)
 {
     if (item.picture.isNull())
         return;
@@ -111,7 +122,7 @@ void drawPicture(QPainter &p, const QRectF &r, const PreparedItem &item)
     const QSizeF size = item.picture.size();
     if (!item.stretch) {
         // Unstretched pictures keep their size at 96 dpi.
-        target.setSize(QSizeF(size.width() * UnitsPerPixel, size.height() * UnitsPerPixel));
+        target.setSize(QSizeF(size.width() * sc.perPixel, size.height() * sc.perPixel));
     } else if (item.keepAspect) {
         const QSizeF fitted = size.scaled(r.size(), Qt::KeepAspectRatio);
         target.setSize(fitted);
@@ -131,7 +142,8 @@ namespace PageRenderer {
 void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
 {
     painter.save();
-    painter.scale(dotsPerMm / Units, dotsPerMm / Units);
+    const Scale sc{dotsPerMm, dotsPerMm * 25.4 / 96.0,
+                   painter.device() ? double(painter.device()->logicalDpiY()) : 96.0};
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -139,14 +151,14 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
     bool fontSet = false;
     std::optional<QFontMetricsF> metrics;
     for (const PreparedItem &item : page.items) {
-        const QRectF r = units(item.rect);
+        const QRectF r = units(sc, item.rect);
         switch (item.kind) {
         case PreparedItem::Text:
             if (item.fill.isValid())
                 painter.fillRect(r, item.fill);
             if (!item.text.isEmpty()) {
                 if (!fontSet || !(lastFont == item.font)) {
-                    painter.setFont(fontOf(item.font));
+                    painter.setFont(fontOf(sc, item.font));
                     metrics.emplace(painter.font(), painter.device());
                     lastFont = item.font;
                     fontSet = true;
@@ -154,19 +166,19 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
                 painter.setPen(item.font.color);
                 drawText(painter, *metrics, r, item);
             }
-            drawFrame(painter, r, item.frame);
+            drawFrame(sc, painter, r, item.frame);
             break;
         case PreparedItem::Box: {
             if (item.fill.isValid())
                 painter.fillRect(r, item.fill);
             ReportFrame frame = item.frame;
             frame.sides = ReportFrame::All;
-            drawFrame(painter, r, frame);
+            drawFrame(sc, painter, r, frame);
             break;
         }
         case PreparedItem::Line: {
             QPen pen(item.frame.color);
-            pen.setWidthF(item.frame.width * UnitsPerPixel);
+            pen.setWidthF(item.frame.width * sc.perPixel);
             painter.setPen(pen);
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
@@ -174,8 +186,8 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
         case PreparedItem::Picture:
             if (item.fill.isValid())
                 painter.fillRect(r, item.fill);
-            drawPicture(painter, r, item);
-            drawFrame(painter, r, item.frame);
+            drawPicture(sc, painter, r, item);
+            drawFrame(sc, painter, r, item.frame);
             break;
         }
     }
