@@ -59,14 +59,18 @@ void WaitWithMessages(int ms)
 
 bool WaitUntil(const std::function<bool()> &done, int limitMs)
 {
+    if (done())
+        return true;
     const int limit = limitMs < 0 ? MaxWaitMs() : std::min(limitMs, MaxWaitMs());
     QElapsedTimer clock;
     clock.start();
+    // One timer for the whole wait: it wakes the blocking dispatch when nothing comes.
+    QTimer wake;
+    wake.start(std::max(1, std::min(limit, 50)));
     while (!done()) {
-        const qint64 left = limit - clock.elapsed();
-        if (left <= 0)
+        if (clock.elapsed() >= limit)
             return done();
-        dispatchFor(int(std::min<qint64>(left, 50)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;
 }
