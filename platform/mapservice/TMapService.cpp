@@ -70,7 +70,11 @@ TMapService *TMapService::instance()
 {
     static TMapService *service = [] {
         auto *s = new TMapService(QCoreApplication::instance());
-        s->start(configuredPort());
+        // A port held by something else still leaves a working map, on a free port (the
+        // icon addresses stored in this run then only hold for this run).
+        if (!s->start(configuredPort()) && s->start(0))
+            qWarning("Kolvetra map service: port %u is taken, serving on %s instead",
+                     unsigned(configuredPort()), qPrintable(s->baseUrl().toString()));
         return s;
     }();
     return service;
