@@ -85,14 +85,18 @@ int main(int argc, char **argv)
         qFatal("Bolge template missing");
 
     const MemoryTable rows10k = regionPoints(10000);
+    // Engine and floor alternate so that both see the same load on a shared machine.
     std::vector<double> pdf;
-    for (int i = 0; i < 5; ++i)
-        pdf.push_back(pdfSeconds(*tpl, rows10k, dir.filePath(QStringLiteral("bolge.pdf"))));
-    Figures::print("report_10k_rows_pdf_s", Figures::median(pdf), "s");
     std::vector<double> baseline;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i) {
+        pdf.push_back(pdfSeconds(*tpl, rows10k, dir.filePath(QStringLiteral("bolge.pdf"))));
         baseline.push_back(baselineSeconds(rows10k, dir.filePath(QStringLiteral("plain.pdf"))));
-    Figures::print("report_10k_rows_pdf_baseline_s", Figures::median(baseline), "s");
+    }
+    const double engineMedian = Figures::median(pdf);
+    const double floorMedian = Figures::median(baseline);
+    Figures::print("report_10k_rows_pdf_s", engineMedian, "s");
+    Figures::print("report_10k_rows_pdf_baseline_s", floorMedian, "s");
+    Figures::print("report_10k_rows_pdf_ratio", engineMedian / floorMedian, "x");
     {
         // The share of preparation alone, for comparison.
         std::vector<double> prep;

@@ -88,13 +88,37 @@ int alignment(const PreparedItem &item)
 
 // One line that fits its box is placed by hand: the general text layout (wrapping,
 // clipping) costs several times more and most report cells are such lines.
-void drawText(QPainter &p, const QFontMetricsF &fm, const QRectF &r, const PreparedItem &item)
+// The metrics of the current font with the widest advance of the characters of numbers.
+struct FontInfo
 {
+    QFontMetricsF metrics;
+    double numberCharWidth;
+
+    FontInfo(const QFont &font, QPaintDevice *device)
+        : metrics(font, device)
+        , numberCharWidth(0)
+    {
+        for (QChar c : QStringLiteral("0123456789.,-+ %"))
+            numberCharWidth = qMax(numberCharWidth, metrics.horizontalAdvance(c));
+    }
+    // A width that the text cannot exceed, without shaping it.
+    double bound(const QString &text) const
+    {
+        for (QChar c : text)
+            if (!c.isDigit() && !QStringLiteral(".,-+ %").contains(c))
+                return text.size() * metrics.maxWidth();
+        return text.size() * numberCharWidth;
+    }
+};
+
+void drawText(QPainter &p, const FontInfo &info, const QRectF &r, const PreparedItem &item)
+{
+    const QFontMetricsF &fm = info.metrics;
     const bool oneLine = !item.text.contains(QLatin1Char('\n'));
-    // Left-aligned text that would fit even if every character were the widest is not
-    // measured: measuring shapes the text as much as drawing it does.
+    // Left-aligned text that surely fits is not measured: measuring shapes the text as much
+    // as drawing it does.
     const bool surelyFits
-        = item.hAlign == ReportObject::AlignLeft && item.text.size() * fm.maxWidth() <= r.width();
+        = item.hAlign == ReportObject::AlignLeft && info.bound(item.text) <= r.width();
     const double width = !oneLine ? 0 : surelyFits ? 0 : fm.horizontalAdvance(item.text);
     if (!oneLine || width > r.width() || fm.height() > r.height()
         || item.hAlign == ReportObject::AlignJustify) {
@@ -149,7 +173,7 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     ReportFont lastFont;
     bool fontSet = false;
-    std::optional<QFontMetricsF> metrics;
+    std::optional<FontInfo> metrics;
     for (const PreparedItem &item : page.items) {
         const QRectF r = units(sc, item.rect);
         switch (item.kind) {
