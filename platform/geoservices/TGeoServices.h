@@ -1,0 +1,36 @@
+// The map service's geodata paths: geocoding and reverse geocoding (gazetteer or a
+// Nominatim-protocol server), directions (OSRM-protocol router or the offline estimate)
+// and elevation from SRTM tiles. RegisterGeoServices adds them to the service's server:
+//   GET /geocode?q=<address>[&country=<code>]            placemarks of an address
+//   GET /geocode/reverse?lat=<lat>&lng=<lng>             placemarks of the nearest place
+//   GET /directions?wp=<point>&wp=<point>...[&mode=walking][&avoidHighways=true]
+//   GET /xmlwebservices2/elevation_service.asmx/getElevation?X_Value=<lng>&Y_Value=<lat>...
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QHttpServer;
+
+namespace GeoServices {
+
+struct TGeoServiceSettings
+{
+    QUrl routerUrl;          // "Harita/YonlendiriciAdresi"; empty: offline estimate
+    QUrl geocoderUrl;        // "Harita/AdresBulucuAdresi"; empty: the gazetteer
+    QString elevationFolder; // "Harita/YukseklikVeriKlasoru"; empty: no elevations
+    QString gazetteerFile;   // "Harita/YerAdlariDosyasi"; empty: the bundled places file
+    int timeoutMs = 5000;    // "Harita/ServisZamanAsimi", for the router and geocoder
+
+    // Reads the keys above from the application's settings.
+    static TGeoServiceSettings fromSettings();
+    // The bundled GeoNames places file.
+    static QString defaultGazetteerFile();
+};
+
+// Adds the paths above to the server. The gazetteer starts loading on a thread of its own
+// at once; requests that need it wait for it. The handlers block their server's thread
+// while a configured router or geocoder answers (at most timeoutMs).
+void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &settings);
+
+} // namespace GeoServices
