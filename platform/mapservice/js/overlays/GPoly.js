@@ -37,8 +37,10 @@ class GPoly {
         this._points.splice(i, 1);
         this._redraw();
     }
+    // An item without vertices reports the point (0, 0), so that the change reports the
+    // host sends after every vertex edit work from the first vertex on.
     getBounds() {
-        if (!this._points.length) return null;
+        if (!this._points.length) return new GLatLngBounds(new GLatLng(0, 0), new GLatLng(0, 0));
         const b = new GLatLngBounds();
         for (const p of this._points) b.extend(p);
         return b;
