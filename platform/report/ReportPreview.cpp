@@ -6,15 +6,14 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportFileExport.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QScrollArea>
 #include <QToolBar>
 
@@ -156,29 +155,8 @@ void ReportPreview::print()
 
 void ReportPreview::exportReport()
 {
-    QStringList filters;
-    for (ReportExport::Format f : ReportExport::allFormats())
-        filters << ReportExport::filterText(f);
-    QString chosen;
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Dışa Aktar"), QString(),
-                                                      filters.join(QStringLiteral(";;")), &chosen,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
-        return;
-    const int index = int(filters.indexOf(chosen));
-    const auto format = ReportExport::formatForSuffix(QFileInfo(path).suffix())
-                            .value_or(ReportExport::allFormats().value(qMax(0, index)));
-    QProgressDialog progress(QStringLiteral("Dışa aktarılıyor…"), QStringLiteral("İptal"), 0,
-                             pageCount(), this);
-    progress.setMinimumDuration(500);
-    ReportExport::Options options;
-    options.progress = [&](int done, int) {
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    };
-    QString error;
-    if (!ReportExport::write(fReport, format, path, &error, options))
-        ReportErrorDialog::show(this, error);
+    // The export filters of the preview overwrite without asking.
+    ReportFileExport::exportWithDialog(fReport, ReportExport::allFormats(), false, this);
 }
 
 void ReportPreview::mailReport()

@@ -3,7 +3,9 @@
 #include "platform/report/BuiltinTemplates.h"
 #include "platform/report/MemoryTable.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportFileExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,4 +239,58 @@ TEST(ReportExport, SuffixesMapToFormats)
         EXPECT_EQ(ReportExport::formatForSuffix(ReportExport::suffix(f)), f);
     EXPECT_EQ(ReportExport::formatForSuffix(QStringLiteral("JPEG")), ReportExport::Format::Jpeg);
     EXPECT_FALSE(ReportExport::formatForSuffix(QStringLiteral("exe")));
+}
+
+TEST(ReportFileExport, AsksBeforeOverwritingOnlyWhenWanted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("harita.jpg"));
+    const PreparedReport report = routeReport();
+    ReportExport::Options small;
+    small.dpi = 20;
+    const struct
+    {
+        const char *what;
+        bool exists;
+        bool ask;
+        bool answer;
+        bool written;
+        int questions;
+    } cases[] = {
+        {"new file, asking", false, true, false, true, 0},
+        {"existing file, user says no", true, true, false, false, 1},
+        {"existing file, user says yes", true, true, true, true, 1},
+        {"existing file, filter that does not ask", true, false, false, true, 0},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(path);
+        if (c.exists) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("eski");
+        }
+        int questions = 0;
+        ReportFileExport::setOverwriteQuestion([&](const QString &asked) {
+            ++questions;
+            EXPECT_EQ(asked, path);
+            return c.answer;
+        });
+        const bool ok = ReportFileExport::exportTo(report, ReportExport::Format::Jpeg, path, c.ask,
+                                                   nullptr, small);
+        ReportFileExport::setOverwriteQuestion(nullptr);
+        EXPECT_EQ(ok, c.written) << c.what;
+        EXPECT_EQ(questions, c.questions) << c.what;
+        EXPECT_EQ(!QImage(path).isNull(), c.written) << c.what;
+    }
+}
+
+TEST(ReportFileExport, WriteFailureGoesToTheErrorDialog)
+{
+    QStringList shown;
+    ReportErrorDialog::setHandler([&](const QString &m) { shown << m; });
+    EXPECT_FALSE(ReportFileExport::exportTo(routeReport(), ReportExport::Format::Pdf,
+                                            QStringLiteral("/proc/kolvetra-yok/a.pdf"), false));
+    ReportErrorDialog::setHandler(nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("PDF dosyası yazılamadı")));
 }
