@@ -1,5 +1,8 @@
 // The preview window opens offscreen on the first page, navigates and zooms, and paints
 // the page's content.
+#include "platform/report/BuiltinTemplates.h"
+#include "platform/report/MemoryTable.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QApplication>
@@ -77,4 +80,34 @@ TEST(ReportPreview, EmptyReportShowsNoPage)
     EXPECT_EQ(preview.pageText().trimmed(), QStringLiteral("Sayfa 0 / 0"));
     preview.nextPage();
     EXPECT_EQ(preview.currentPage(), 0);
+}
+
+TEST(ReportPreview, ShowsAPreparedRegionList)
+{
+    auto tpl = BuiltinTemplates::load(QStringLiteral("Bolge"));
+    ASSERT_TRUE(tpl);
+    tpl->findObject(QStringLiteral("BolgeAdi"))->text = QStringLiteral("Çankaya Bölgesi");
+    MemoryTable points({{QStringLiteral("id"), QMetaType::Int, 0},
+                        {QStringLiteral("caption"), QMetaType::QString, 100},
+                        {QStringLiteral("la"), QMetaType::Double, 0},
+                        {QStringLiteral("lo"), QMetaType::Double, 0}});
+    points.appendRow({1, QStringLiteral("Kuğulu Park"), 39.9025, 32.8597});
+    points.appendRow({2, QStringLiteral("Atakule"), 39.8856, 32.8556});
+    points.appendRow({3, QStringLiteral("Kocatepe Camii"), 39.9166, 32.8603});
+    ReportEngine engine;
+    engine.setTemplate(*tpl);
+    engine.setDataset(QStringLiteral("İçeren Bölgeler"), &points);
+    engine.setLocale(QLocale(QLocale::Turkish));
+    ASSERT_TRUE(engine.prepare());
+    ReportPreview preview(engine.prepared());
+    preview.resize(900, 700);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QImage page = preview.pageWidget()->grab().toImage();
+    const double px = page.width() / 210.0;
+    // The title box is grey (128, 128, 128) under its white text, 10 mm from the top.
+    EXPECT_EQ(page.pixelColor(int(12 * px), int(11 * px)), QColor(128, 128, 128));
+    // KOLVETRA_REPORT_SCREENSHOTS=<folder> keeps the window for the documentation.
+    if (const QString dir = qEnvironmentVariable("KOLVETRA_REPORT_SCREENSHOTS"); !dir.isEmpty())
+        preview.grab().save(dir + QStringLiteral("/onizleme.png"));
 }
