@@ -24,41 +24,58 @@ QString TGMExternal::ArgumentText(const QVariant &value)
     return TAutoObjectDispatch::ValueText(value);
 }
 
-QString TGMExternal::DecodeJScript(const QVariant &item, const QVariant &action,
-                                   const QVariant &param1, const QVariant &param2,
-                                   const QVariant &param3, const QVariant &param4)
+void TGMExternal::DecodeJScript(const QVariant &item, const QVariant &action,
+                                const QVariant &param1, const QVariant &param2,
+                                const QVariant &param3, const QVariant &param4)
 {
-    fReceived({});
-    QList<int> ids;
-    if (fDispatch->GetIDsOfNames({QStringLiteral("DecodeJScript")}, ids)
-        != TAutoObjectDispatch::S_OK)
-        return QStringLiteral("DecodeJScript is unknown");
-    const auto result = fDispatch->Invoke(
-        ids.first(), {ArgumentText(item), ArgumentText(action), ArgumentText(param1),
-                      ArgumentText(param2), ArgumentText(param3), ArgumentText(param4)});
-    if (result.Code != TAutoObjectDispatch::S_OK) {
-        qWarning().noquote() << "map page call DecodeJScript(" << ArgumentText(item)
-                             << ArgumentText(action) << ") failed:" << result.Description;
-        return result.Description;
-    }
-    return {};
+    const QVariantList args{ArgumentText(item),   ArgumentText(action), ArgumentText(param1),
+                            ArgumentText(param2), ArgumentText(param3), ArgumentText(param4)};
+    enqueue([this, args] {
+        QList<int> ids;
+        if (fDispatch->GetIDsOfNames({QStringLiteral("DecodeJScript")}, ids)
+            != TAutoObjectDispatch::S_OK)
+            return;
+        const auto result = fDispatch->Invoke(ids.first(), args);
+        if (result.Code != TAutoObjectDispatch::S_OK)
+            qWarning().noquote() << "map page call DecodeJScript(" << args.at(0).toString()
+                                 << args.at(1).toString() << ") failed:" << result.Description;
+    });
 }
 
 void TGMExternal::ScriptDone(int sequence, const QString &error)
 {
-    fReceived({});
-    if (fScriptDone)
-        fScriptDone(sequence, error);
+    enqueue([this, sequence, error] {
+        if (fScriptDone)
+            fScriptDone(sequence, error);
+    });
 }
 
 void TGMExternal::Hello(const QString &document)
 {
-    fReceived(document.isEmpty() ? QStringLiteral("?") : document);
+    enqueue({}, document.isEmpty() ? QStringLiteral("?") : document);
+}
+
+void TGMExternal::enqueue(std::function<void()> call, const QString &document)
+{
+    fQueue.push_back({std::move(call), document});
+    QMetaObject::invokeMethod(this, &TGMExternal::handleNext, Qt::QueuedConnection);
+}
+
+void TGMExternal::handleNext()
+{
+    if (fQueue.empty())
+        return;
+    Message message = std::move(fQueue.front());
+    fQueue.pop_front();
+    if (message.call)
+        message.call();
+    fReceived(message.document);
 }
 
 QVariant TGMExternal::Invoke(const QString &name, const QVariantList &args)
 {
-    fReceived({});
+    // Answered at once (the page waits for its value); counted in turn with the others.
+    enqueue({});
     QList<int> ids;
     if (fDispatch->GetIDsOfNames({name}, ids) != TAutoObjectDispatch::S_OK)
         return QVariantMap{{QStringLiteral("error"), QStringLiteral("Unknown name: %1").arg(name)}};

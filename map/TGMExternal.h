@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -16,8 +17,9 @@ class TGMExternal : public QObject
 {
     Q_OBJECT
 public:
-    // `scriptDone` hears of failed statements; `received` of every message of the page,
-    // with the document's name for its greeting and an empty text for the others.
+    // `scriptDone` hears of failed statements; `received` of every message of the page
+    // once it is handled, with the document's name for its greeting and an empty text
+    // for the others.
     TGMExternal(TGoMaps *component, std::function<void(int, const QString &)> scriptDone,
                 std::function<void(const QString &)> received, QObject *parent = nullptr);
     ~TGMExternal() override;
@@ -26,11 +28,12 @@ public:
     // format, booleans "True"/"False", null and undefined empty.
     static QString ArgumentText(const QVariant &value);
 
-    // Returns an empty text, or the message of the failure (a value that does not
-    // convert, an error in a host handler), which the page sees as the call's result.
-    Q_INVOKABLE QString DecodeJScript(const QVariant &item, const QVariant &action,
-                                      const QVariant &param1, const QVariant &param2,
-                                      const QVariant &param3, const QVariant &param4);
+    // Handled from the event loop, in arrival order, outside the engine's own message
+    // handling: a handler may then run statements in the page and wait for them. A
+    // failure (a value that does not convert, an error in a handler) is logged.
+    Q_INVOKABLE void DecodeJScript(const QVariant &item, const QVariant &action,
+                                   const QVariant &param1, const QVariant &param2,
+                                   const QVariant &param3, const QVariant &param4);
     Q_INVOKABLE void ScriptDone(int sequence, const QString &error);
     // The first message of every document, naming it.
     Q_INVOKABLE void Hello(const QString &document);
@@ -39,6 +42,15 @@ public:
     Q_INVOKABLE QVariant Invoke(const QString &name, const QVariantList &args);
 
 private:
+    struct Message
+    {
+        std::function<void()> call;
+        QString document; // the greeting's document name; empty for other messages
+    };
+    void enqueue(std::function<void()> call, const QString &document = {});
+    void handleNext();
+
+    std::deque<Message> fQueue;
     std::unique_ptr<TAutoObjectDispatch> fDispatch;
     std::function<void(int, const QString &)> fScriptDone;
     std::function<void(const QString &)> fReceived;

@@ -175,20 +175,20 @@ void TWebEngineHost::sendBuffer(bool sync)
     }
     const int n = fSequence;
     fPage->runJavaScript(call, QWebEngineScript::MainWorld, [this, n](const QVariant &result) {
-        if (fWaitingFor != n)
+        if (!fWaiting.contains(n))
             return;
-        const QVariantList answer = result.toList();
-        fWaitDone = true;
-        if (answer.size() == 3) {
-            fWaitSent = qint64(answer.at(0).toDouble());
-            fWaitError = answer.at(1).toString();
-            fWaitDocument = answer.at(2).toString();
+        const QVariantList list = result.toList();
+        Answer answer;
+        if (list.size() == 3) {
+            answer.sent = qint64(list.at(0).toDouble());
+            answer.error = list.at(1).toString();
+            answer.document = list.at(2).toString();
         } else {
             // No runner in the page: nothing there to run statements in.
-            fWaitSent = 0;
-            fWaitDocument = fDocument;
-            fWaitError = QStringLiteral("there is no map page to run it in");
+            answer.document = fDocument;
+            answer.error = QStringLiteral("there is no map page to run it in");
         }
+        fAnswers.insert(n, answer);
     });
 }
 
@@ -216,9 +216,7 @@ void TWebEngineHost::ExecuteScript(const QString &script)
 {
     const int n = ++fSequence;
     fBuffer.append(script);
-    fWaitingFor = n;
-    fWaitDone = false;
-    fWaitError.clear();
+    fWaiting.insert(n);
     sendBuffer(true);
     waitFor(n, script);
 }
@@ -234,9 +232,12 @@ void TWebEngineHost::waitFor(int sequence, const QString &script)
 {
     // The answer comes with the number of messages the page sent; those still on their
     // way (page callbacks of the statement) are handled before returning.
-    const bool answered = TGMWaits::WaitUntil(
-        [&] { return fWaitDone && fDocument == fWaitDocument && fReceived >= fWaitSent; });
-    fWaitingFor = -1;
+    const bool answered = TGMWaits::WaitUntil([&] {
+        const auto it = fAnswers.constFind(sequence);
+        return it != fAnswers.cend() && fDocument == it->document && fReceived >= it->sent;
+    });
+    const Answer answer = fAnswers.take(sequence);
+    fWaiting.remove(sequence);
     fPosted.clear();
     const QString pending = fPendingError;
     fPendingError.clear();
@@ -247,9 +248,9 @@ void TWebEngineHost::waitFor(int sequence, const QString &script)
                                .arg(sequence)
                                .arg(script.left(200))
                                .toStdString());
-    if (!fWaitError.isEmpty())
+    if (!answer.error.isEmpty())
         throw TScriptError(QStringLiteral("map page statement failed: %1 (statement: %2)")
-                               .arg(fWaitError, script.left(200))
+                               .arg(answer.error, script.left(200))
                                .toStdString());
 }
 

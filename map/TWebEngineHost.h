@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QUrl>
 
 class QWebChannel;
@@ -65,13 +66,18 @@ private:
     bool fLoadFailed = false;
     bool fTextSelection = false;
     int fSequence = 0;
-    int fWaitingFor = -1;
-    bool fWaitDone = false; // the page answered the statement being waited for
-    qint64 fWaitSent = 0;   // messages the page had sent by then
-    QString fWaitDocument;  // the document that answered
-    qint64 fReceived = 0;   // messages of the current document received so far
-    QString fDocument;      // the current document's name (from its greeting)
-    QString fWaitError;
+    // Answers of answered statements: waits nest (a page callback's handler may run a
+    // statement while another one waits), so each wait looks for its own answer.
+    struct Answer
+    {
+        qint64 sent = 0;  // messages the page had sent when it answered
+        QString error;    // empty when the statement ran
+        QString document; // the document that answered
+    };
+    QSet<int> fWaiting;
+    QHash<int, Answer> fAnswers;
+    qint64 fReceived = 0; // messages of the current document received so far
+    QString fDocument;    // the current document's name (from its greeting)
     QString fPendingError;
     QHash<int, QString> fPosted;
     QStringList fBuffer;  // statements not yet sent to the page

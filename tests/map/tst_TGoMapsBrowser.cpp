@@ -177,6 +177,23 @@ TEST_F(MapBrowser, PageCallbacksAreHandledBeforeExecReturns)
               (QStringList{QStringLiteral("click 41.5 29.25"), QStringLiteral("click 1 2")}));
 }
 
+TEST_F(MapBrowser, HandlerMayRunAStatementWhileAnotherWaits)
+{
+    buildGateway(service->gatewayUrl().toString());
+    ASSERT_TRUE(TGoMaps::MapReady);
+    TGMWaits::SetMaxWaitMs(5000);
+    auto c = QObject::connect(maps, &TGoMaps::OnMapDblClick, maps, [&](QObject *, double, double) {
+        maps->ExecJScript(QStringLiteral("window.kvInner = (window.kvInner || 0) + 1;"));
+    });
+    // The outer statement's answer must still be found after the inner one was handled.
+    EXPECT_NO_THROW(maps->ExecJScript(QStringLiteral(
+        "external.DecodeJScript('map', 'dblclick', 1, 2, '', ''); window.kvOuter = 1;")));
+    QObject::disconnect(c);
+    TGMWaits::SetMaxWaitMs(30000);
+    EXPECT_EQ(evaluate(QStringLiteral("window.kvInner + ',' + window.kvOuter")),
+              QStringLiteral("1,1"));
+}
+
 TEST_F(MapBrowser, NumbersArriveInTheHostNumberFormat)
 {
     buildGateway(service->gatewayUrl().toString());
