@@ -140,6 +140,18 @@ QString Query::UpdatingTable() const
     return table;
 }
 
+QString Query::tableSql() const
+{
+    // The table as the SQL text names it: a plain name keeps the server's own case rules
+    // (Firebird folds it to upper case), a quoted one is quoted again.
+    const QString table = UpdatingTable();
+    static const QRegularExpression plain(
+        QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_$]*(\.[A-Za-z_][A-Za-z0-9_$]*)?$)"));
+    if (plain.match(table).hasMatch())
+        return table;
+    return m_connection->handle().driver()->escapeIdentifier(table, QSqlDriver::TableName);
+}
+
 Param *Query::FindParam(const QString &name)
 {
     for (auto &p : m_params)
@@ -219,13 +231,8 @@ QString Query::quoted(const QString &identifier) const
 
 void Query::bindParams(QSqlQuery &query) const
 {
-    if (m_connection->dialect().numberedPlaceholders) {
-        for (const auto &p : m_params)
-            query.addBindValue(p->Value());
-    } else {
-        for (int index : m_parsed.placeholders)
-            query.addBindValue(m_params.at(size_t(index))->Value());
-    }
+    for (int index : m_parsed.placeholders)
+        query.addBindValue(m_params.at(size_t(index))->Value());
 }
 
 void Query::bindFields(const QSqlRecord &record)
@@ -704,11 +711,11 @@ void Query::writeInsert(Row &row)
     QString sql;
     if (columns.isEmpty())
         sql = db.driverName() == u"QMYSQL"
-                  ? QStringLiteral("insert into %1 () values ()").arg(quoted(UpdatingTable()))
-                  : QStringLiteral("insert into %1 default values").arg(quoted(UpdatingTable()));
+                  ? QStringLiteral("insert into %1 () values ()").arg(tableSql())
+                  : QStringLiteral("insert into %1 default values").arg(tableSql());
     else
         sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                  .arg(quoted(UpdatingTable()), names.join(u", "), marks.join(u", "));
+                  .arg(tableSql(), names.join(u", "), marks.join(u", "));
     if (returning && key)
         sql += QStringLiteral(" returning ") + quoted(key->FieldName());
     if (!m_insert || m_insertSql != sql) {
@@ -755,9 +762,8 @@ void Query::writeUpdate(const Row &row)
     if (sets.isEmpty())
         return;
     QSqlQuery q(m_connection->handle());
-    const QString sql
-        = QStringLiteral("update %1 set %2 where %3 = ?")
-              .arg(quoted(UpdatingTable()), sets.join(u", "), quoted(key->FieldName()));
+    const QString sql = QStringLiteral("update %1 set %2 where %3 = ?")
+                            .arg(tableSql(), sets.join(u", "), quoted(key->FieldName()));
     if (!q.prepare(sql))
         throw DbError(
             QStringLiteral("%1: kayıt güncellenemedi: %2").arg(label(), q.lastError().text()));
@@ -767,7 +773,8 @@ void Query::writeUpdate(const Row &row)
     if (!q.exec())
         throw DbError(
             QStringLiteral("%1: kayıt güncellenemedi: %2").arg(label(), q.lastError().text()));
-    if (q.numRowsAffected() == 0)
+    // Firebird's client reports no count once the statement's transaction has ended.
+    if (q.numRowsAffected() == 0 && m_connection->handle().driverName() != u"QIBASE")
         throw DbError(
             QStringLiteral("%1: güncellenecek kayıt (%2 = %3) veritabanında yok.")
                 .arg(label(), key->FieldName(), m_rows[size_t(m_cur)][key->m_column].toString()));
@@ -816,7 +823,7 @@ void Query::writeDelete(const Row &row)
             QStringLiteral("%1: anahtar alanı olmadığından kayıt silinemez.").arg(label()));
     QSqlQuery q(m_connection->handle());
     if (!q.prepare(QStringLiteral("delete from %1 where %2 = ?")
-                       .arg(quoted(UpdatingTable()), quoted(key->FieldName()))))
+                       .arg(tableSql(), quoted(key->FieldName()))))
         throw DbError(
             QStringLiteral("%1: kayıt silinemedi: %2").arg(label(), q.lastError().text()));
     q.addBindValue(row[key->m_column]);

@@ -138,6 +138,7 @@ private:
     void bindParams(QSqlQuery &query) const;
     QString label() const;
     QString quoted(const QString &identifier) const;
+    QString tableSql() const;
     Field *keyField() const;
     void checkWidths(const Row &row) const;
     void writeInsert(Row &row);

@@ -101,8 +101,9 @@ ParsedSql parseSql(const QString &sql, const SqlDialect &d)
             index = int(out.names.size()) - 1;
         }
         out.placeholders << index;
+        // Numbered per occurrence: the server infers each one's type from where it stands.
         if (d.numberedPlaceholders)
-            out.text += u'$' + QString::number(index + 1);
+            out.text += u'$' + QString::number(out.placeholders.size());
         else
             out.text += u'?';
     };

@@ -17,7 +17,7 @@ struct SqlDialect
     bool nestedComments = true;        // /* a /* b */ c */
     bool backticks = true;             // `name`
     bool brackets = true;              // [name]
-    bool numberedPlaceholders = false; // write $1, $2 … instead of ?
+    bool numberedPlaceholders = false; // write $1, $2 … (one per occurrence) instead of ?
 
     static SqlDialect generic() { return {}; }
     static SqlDialect postgres();
@@ -32,7 +32,8 @@ struct ParsedSql
     // The distinct parameters in the order of their first appearance; an unnamed "?"
     // is a parameter of its own with an empty name.
     QStringList names;
-    // For each placeholder of text, in order, its index in names.
+    // For each placeholder of text, in order, its index in names (values are bound once
+    // per placeholder).
     QList<int> placeholders;
 };
 

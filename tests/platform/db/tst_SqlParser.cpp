@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{
             "tekrarBirParametre", "select :p, :P, :q", G, "select ?, ?, ?", {"p", "q"}, {0, 0, 1}},
         Durum{
-            "numaraliTekrar", "select :p, :q, :p", PG, "select $1, $2, $1", {"p", "q"}, {0, 1, 0}},
+            "numaraliTekrar", "select :p, :q, :p", PG, "select $1, $2, $3", {"p", "q"}, {0, 1, 0}},
         Durum{"tirnakIcinde",
               "select ':a', 'it''s :b' from t where x = :c",
               G,
