@@ -16,6 +16,7 @@
 #include "platform/ui/shell/ErrorHandler.h"
 #include "reports/TF_Raporlar.h"
 #include "reports/TF_Raporlar_Kayit.h"
+#include "store/TD_Kolvetra_Veri.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -41,11 +42,11 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     TF_Kolvetra F_Kolvetra(QCoreApplication::applicationDirPath());
-    // ---- Data module ------------------------------------------------------------------
-    // TD_Kolvetra_Veri (D_Kolvetra_Veri, store/) is created here, second, once it exists:
-    // it opens Kolvetra/kolvetra.db3 beside the executable; an open error goes through
-    // Platform::ErrorHandler and the application keeps running with the datasets closed.
-    // ------------------------------------------------------------------------------------
+    // The data module opens Kolvetra/kolvetra.db3 beside the executable and its tables; an
+    // error there is shown by the general error handler and the application goes on with
+    // the datasets that could not be opened left closed.
+    Kolvetra::TD_Kolvetra_Veri D_Kolvetra_Veri(QCoreApplication::applicationDirPath());
+    Platform::ErrorHandler::run([&] { D_Kolvetra_Veri.DataModuleCreate(); });
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
     TF_Noktalar F_Noktalar(&F_Kolvetra);
     TF_Bolgeler F_Bolgeler(&F_Kolvetra);

@@ -311,10 +311,8 @@ void Ribbon::fitPage()
     auto needed = [&] {
         const QMargins m = tab->page()->layout()->contentsMargins();
         int w = m.left() + m.right() + 4;
-        for (RibbonGroup *g : groups) {
-            g->layout()->invalidate();
-            w += g->sizeHint().width() + tab->page()->layout()->spacing();
-        }
+        for (RibbonGroup *g : groups)
+            w += g->widthHint() + tab->page()->layout()->spacing();
         return w;
     };
     for (RibbonGroup *g : groups) {

@@ -31,6 +31,22 @@ QString IkiSatir(const QString &caption)
     return caption.left(best) + QLatin1Char('\n') + caption.mid(best + 1);
 }
 
+// A large button as wide as its image or its longest caption line, not more.
+class LargeButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override
+    {
+        QSize s = QToolButton::sizeHint();
+        int text = 0;
+        for (const QString &line : this->text().split(QLatin1Char('\n')))
+            text = qMax(text, fontMetrics().horizontalAdvance(line));
+        s.setWidth(qMax(iconSize().width() + 12, text + 12));
+        return s;
+    }
+};
+
 } // namespace
 
 RibbonGroup::RibbonGroup(const QString &name, const QString &caption, QWidget *parent)
@@ -87,6 +103,16 @@ void RibbonGroup::setCompact(bool compact)
         b->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
+int RibbonGroup::widthHint()
+{
+    // Sub-layouts keep the size hints of before a change until they are activated again.
+    for (QLayout *l : {static_cast<QLayout *>(fRow), layout()}) {
+        l->invalidate();
+        l->activate();
+    }
+    return sizeHint().width();
+}
+
 void RibbonGroup::setCollapsed(bool collapsed)
 {
     fCollapsed = collapsed;
@@ -124,7 +150,7 @@ void RibbonGroup::watchContextMenu(QWidget *view, RibbonItem *item)
 
 QWidget *RibbonGroup::largeView(RibbonItem *item)
 {
-    auto *b = new QToolButton(fContent);
+    auto *b = new LargeButton(fContent);
     b->setObjectName(item->name() + QStringLiteral("_view"));
     b->setDefaultAction(item->action());
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

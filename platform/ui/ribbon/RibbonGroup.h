@@ -35,6 +35,8 @@ public:
     void setCompact(bool compact);
     bool isCollapsed() const { return fCollapsed; }
     void setCollapsed(bool collapsed);
+    // The width the group needs as it is now (compact or collapsed).
+    int widthHint();
 
 signals:
     // A right click on an item (nullptr: on the group itself), at a global position.
