@@ -22,7 +22,8 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
     }
     if (report.pages.size() > 1
         && (*format == ReportExport::Format::Png || *format == ReportExport::Format::Jpeg
-            || *format == ReportExport::Format::Bmp || *format == ReportExport::Format::Tiff)) {
+            || *format == ReportExport::Format::Bmp || *format == ReportExport::Format::Tiff
+            || *format == ReportExport::Format::Gif)) {
         *error = QStringLiteral("Birden çok sayfalı rapor tek resim olarak gönderilemez; "
                                 "PDF seçiniz.");
         return false;
@@ -63,6 +64,7 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
         {ReportExport::Format::Jpeg, "image/jpeg"},
         {ReportExport::Format::Bmp, "image/bmp"},
         {ReportExport::Format::Tiff, "image/tiff"},
+        {ReportExport::Format::Gif, "image/gif"},
         {ReportExport::Format::Html, "text/html; charset=UTF-8"},
         {ReportExport::Format::Csv, "text/csv; charset=UTF-8"},
         {ReportExport::Format::Text, "text/plain; charset=UTF-8"},

@@ -2,6 +2,7 @@
 // prepared texts row by row.
 #include "platform/report/ReportExport.h"
 
+#include "platform/report/GifWriter.h"
 #include "platform/report/PageRenderer.h"
 
 #include <QBuffer>
@@ -77,11 +78,19 @@ bool writeImages(const PreparedReport &report, const char *format, const QString
     for (int i = 0; i < pages; ++i) {
         const QString file = pagePath(path, i, pages);
         const QImage image = PageRenderer::toImage(report.pages.at(i), o.dpi);
-        QImageWriter writer(file, format);
-        if (qstrcmp(format, "jpeg") == 0)
-            writer.setQuality(o.jpegQuality);
-        if (!writer.write(image))
-            return fail(error, QStringLiteral("Resim dosyası yazılamadı: %1").arg(file));
+        if (qstrcmp(format, "gif") == 0) {
+            const QByteArray gif = GifWriter::encode(image);
+            QSaveFile out(file);
+            if (gif.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(gif) != gif.size()
+                || !out.commit())
+                return fail(error, QStringLiteral("Resim dosyası yazılamadı: %1").arg(file));
+        } else {
+            QImageWriter writer(file, format);
+            if (qstrcmp(format, "jpeg") == 0)
+                writer.setQuality(o.jpegQuality);
+            if (!writer.write(image))
+                return fail(error, QStringLiteral("Resim dosyası yazılamadı: %1").arg(file));
+        }
         if (written)
             *written << file;
         if (!progress(o, i + 1, pages))
@@ -270,6 +279,8 @@ bool write(const PreparedReport &report, Format format, const QString &path, QSt
         return writeImages(report, "bmp", path, error, options, written);
     case Format::Tiff:
         return writeImages(report, "tiff", path, error, options, written);
+    case Format::Gif:
+        return writeImages(report, "gif", path, error, options, written);
     case Format::Html:
         return saveBytes(path, html(report, options.title).toUtf8(), error, written);
     case Format::Csv: {
@@ -304,6 +315,8 @@ QString suffix(Format format)
         return QStringLiteral("bmp");
     case Format::Tiff:
         return QStringLiteral("tif");
+    case Format::Gif:
+        return QStringLiteral("gif");
     case Format::Html:
         return QStringLiteral("html");
     case Format::Csv:
@@ -329,6 +342,8 @@ QString filterText(Format format)
         return QStringLiteral("BMP resmi (*.bmp)");
     case Format::Tiff:
         return QStringLiteral("TIFF resmi (*.tif *.tiff)");
+    case Format::Gif:
+        return QStringLiteral("GIF resmi (*.gif)");
     case Format::Html:
         return QStringLiteral("HTML dosyası (*.html)");
     case Format::Csv:
@@ -358,8 +373,8 @@ std::optional<Format> formatForSuffix(const QString &s)
 
 QList<Format> allFormats()
 {
-    return {Format::Pdf,  Format::Png, Format::Jpeg, Format::Bmp, Format::Tiff,
-            Format::Html, Format::Csv, Format::Text, Format::Odt};
+    return {Format::Pdf, Format::Png,  Format::Jpeg, Format::Bmp,  Format::Tiff,
+            Format::Gif, Format::Html, Format::Csv,  Format::Text, Format::Odt};
 }
 
 } // namespace ReportExport

@@ -11,7 +11,7 @@
 
 namespace ReportExport {
 
-enum class Format { Pdf, Png, Jpeg, Bmp, Tiff, Html, Csv, Text, Odt };
+enum class Format { Pdf, Png, Jpeg, Bmp, Tiff, Gif, Html, Csv, Text, Odt };
 
 struct Options
 {

@@ -104,10 +104,9 @@ TEST(ReportExport, PicturesDecodeAtThePageSizeOneFilePerPage)
         const char *suffix;
         const char *readerFormat;
     } cases[] = {
-        {ReportExport::Format::Png, "png", "png"},
-        {ReportExport::Format::Jpeg, "jpg", "jpeg"},
-        {ReportExport::Format::Bmp, "bmp", "bmp"},
-        {ReportExport::Format::Tiff, "tif", "tiff"},
+        {ReportExport::Format::Png, "png", "png"}, {ReportExport::Format::Jpeg, "jpg", "jpeg"},
+        {ReportExport::Format::Bmp, "bmp", "bmp"}, {ReportExport::Format::Tiff, "tif", "tiff"},
+        {ReportExport::Format::Gif, "gif", "gif"},
     };
     for (const auto &c : cases) {
         QTemporaryDir dir;
@@ -131,6 +130,11 @@ TEST(ReportExport, PicturesDecodeAtThePageSizeOneFilePerPage)
             EXPECT_EQ(reader.format(), QByteArray(c.readerFormat));
             const QImage image = reader.read();
             EXPECT_EQ(image.size(), QSize(595, 842)) << file.toStdString(); // A4 at 72 dpi
+            // The black title bar 10 mm down, the white margin above it.
+            const double px = 72 / 25.4;
+            EXPECT_LT(qGray(image.pixel(int(20 * px), int(13 * px))), 40) << file.toStdString();
+            EXPECT_GT(qGray(image.pixel(int(20 * px), int(5 * px))), 215) << file.toStdString();
+            EXPECT_GT(qGray(image.pixel(int(100 * px), int(200 * px))), 215) << file.toStdString();
         }
     }
 }
