@@ -5,6 +5,7 @@
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
 #include "map/TGoMapsOverlayHook.h"
+#include "map/THarita.h"
 #include "tests/support/FakeScriptHost.h"
 #include "tests/support/QtPrinters.h"
 
@@ -243,6 +244,31 @@ TEST_F(MapHost, SatelliteThreeDBuildsTwoDimensionalMap)
     EXPECT_TRUE(host->statements.contains(
         QStringLiteral("map.setCenter(new GLatLng(37.864555,32.481766),12,G_SATELLITE_MAP);")));
     EXPECT_EQ(maps->MapSettings()->MapType, mtSatellite);
+}
+
+TEST_F(MapHost, ResetMapDropsOnlyAReadyPage)
+{
+    TGoMaps::MapReady = false;
+    maps->ResetMap();
+    EXPECT_TRUE(host->navigations.isEmpty());
+    maps->MapSettings()->WorkMode = wmOnFly;
+    maps->UpdateMap(QString());
+    ASSERT_TRUE(TGoMaps::MapReady);
+    maps->ResetMap();
+    EXPECT_FALSE(TGoMaps::MapReady);
+    EXPECT_EQ(host->navigations.last(), QUrl(QStringLiteral("about:blank")));
+}
+
+TEST(Harita, LoadsTheEmbeddedGatewayPageAndNamesTheApplication)
+{
+    THarita harita(nullptr, new FakeScriptHost);
+    EXPECT_EQ(harita.MapSettings()->WorkMode, wmGatewayFile);
+    EXPECT_TRUE(harita.MapSettings()->HTMLGatewayFile.endsWith(QLatin1String("/harita.html")))
+        << harita.MapSettings()->HTMLGatewayFile.toStdString();
+    EXPECT_TRUE(
+        harita.MapSettings()->HTMLGatewayFile.startsWith(QLatin1String("http://127.0.0.1:")));
+    EXPECT_NE(harita.Copyright(), TGoMaps(nullptr, new FakeScriptHost).Copyright());
+    EXPECT_FALSE(harita.IsGoogleEarthPluginInstalled());
 }
 
 TEST_F(MapHost, EarthStatementsOnlyOnAReadyMap)
