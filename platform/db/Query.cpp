@@ -601,6 +601,7 @@ void Query::setFieldValue(Field &field, const QVariant &value)
     m_changed[size_t(field.m_column)] = true;
     m_modified = true;
     emit rowChanged(displayRow());
+    emit fieldChanged(field.FieldName());
 }
 
 void Query::checkWidths(const Row &row) const

@@ -119,6 +119,8 @@ signals:
     void stateChanged();
     void rowsReset();
     void rowChanged(int displayRow);
+    // A field of the active record was set.
+    void fieldChanged(const QString &fieldName);
     void currentChanged(int displayRow);
 
 private:
