@@ -1,0 +1,192 @@
+// The page's share of building many overlays, in Chromium: the statements of 10 000 shown
+// custom-icon markers and 1 000 eight-vertex polygons run in one script until the first
+// frame is drawn, beside plain Leaflet adding the same markers (L.marker, image icons)
+// and polygons in the same engine; and EndUpdate's statements for 1 000 changed markers.
+// The page modules are served from the source tree by a small loopback server.
+#include "bench/support/Figures.h"
+#include "map/overlays/TMapOverlays.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebEngineView>
+
+namespace {
+
+QVariant Eval(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &v) {
+        result = v;
+        done = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!done && t.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return result;
+}
+
+class NullOwner : public TOverlayOwner
+{
+public:
+    bool Ready = false;
+    QStringList Run;
+    int Next = 0;
+    bool MapReady() const override { return Ready; }
+    void ExecJScript(const QString &script) override { Run << script; }
+    QString NewItemName(const QString &prefix) override { return prefix + QString::number(Next++); }
+    bool EarthView() const override { return false; }
+    void WaitWithMessages(int) override {}
+    void SetReturnStatus(int) override {}
+    int ReturnStatus() const override { return 0; }
+    double ReturnArea() const override { return 0; }
+    TBounds ReturnBounds() const override { return {}; }
+    void SetHoveredItem(const QString &) override {}
+    void RaiseOverlayEvent(const TOverlayEvent &) override {}
+};
+
+// Milliseconds from the start of `body` to the first frame drawn after it.
+QString Timed(const QString &body)
+{
+    return QStringLiteral("new Promise(done => { const t0 = performance.now(); ") + body
+           + QStringLiteral(" requestAnimationFrame(() => requestAnimationFrame(() => "
+                            "done(performance.now() - t0))); })");
+}
+
+double RunTimed(QWebEnginePage *page, const QString &body)
+{
+    Eval(page, QStringLiteral("window.__t = -1; ") + Timed(body)
+                   + QStringLiteral(".then(v => { window.__t = v; });"));
+    QElapsedTimer t;
+    t.start();
+    double v = -1;
+    while (v < 0 && t.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        v = Eval(page, QStringLiteral("window.__t")).toDouble();
+    }
+    return v;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QTcpServer server;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = server.nextPendingConnection())
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                const QString path = QString::fromLatin1(s->readAll().split(' ').value(1));
+                const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
+                QString file
+                    = path == QLatin1String("/page.html")
+                          ? root + QStringLiteral("/tests/fixtures/overlays/page.html")
+                      : path.startsWith(QLatin1String("/js/vendor/leaflet/"))
+                          ? root + QStringLiteral("/node_modules/leaflet/dist/") + path.mid(19)
+                          : root + QStringLiteral("/platform/mapservice") + path;
+                QFile f(file);
+                const QByteArray body = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                const QByteArray type = file.endsWith(".js") ? "text/javascript" : "text/html";
+                s->write("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
+                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                s->disconnectFromHost();
+            });
+    });
+    server.listen(QHostAddress::LocalHost, 0);
+    QWebEngineView view;
+    view.resize(1000, 700);
+    view.show();
+    view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort())));
+    QElapsedTimer wait;
+    wait.start();
+    while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
+           && wait.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    NullOwner owner;
+    TMapOverlays overlays(&owner);
+    for (int i = 0; i < 10000; ++i) {
+        TMarker *m = overlays.Markers().Add();
+        m->SetLatitude(-4 + (i % 100) * 0.08);
+        m->SetLongitude(-6 + (i / 100) * 0.12);
+        m->Icon().SetIconType(itCustom);
+        m->Icon().SetImageURL(QStringLiteral("/js/vendor/leaflet/images/marker-icon.png"));
+        m->SetShow(true);
+    }
+    for (int i = 0; i < 1000; ++i) {
+        TPolygon *p = overlays.Polygons().Add();
+        for (int k = 0; k < 8; ++k)
+            p->Vertexs().Add(-4 + (i % 40) * 0.2 + (k % 2) * 0.05, -6 + (i / 40) * 0.5 + k * 0.03);
+        p->SetShow(true);
+    }
+    const QString ours = overlays.CreationStatements().join(QLatin1Char('\n'));
+    const QString oursBody
+        = QStringLiteral("(0, eval)(")
+          + QString::fromUtf8(QJsonDocument(QJsonArray{ours}).toJson(QJsonDocument::Compact))
+          + QStringLiteral("[0]);");
+    const QString plainBody
+        = QStringLiteral("const lf = map._leaflet; const icon = window.__plainIcon;"
+                         "for (let i = 0; i < 10000; i++) window.__Lmarker([-4 + (i % 100) * 0.08, "
+                         "-6 + Math.floor(i / 100) * 0.12], {icon}).addTo(lf);"
+                         "const r = window.__Lcanvas; for (let i = 0; i < 1000; i++) { const pts = "
+                         "[]; for (let k = 0; k < 8; k++) "
+                         "pts.push([-4 + (i % 40) * 0.2 + (k % 2) * 0.05, -6 + Math.floor(i / 40) "
+                         "* 0.5 + k * 0.03]); "
+                         "window.__Lpolygon(pts, {renderer: r}).addTo(lf); }");
+    Eval(view.page(),
+         QStringLiteral(
+             "import('http://127.0.0.1:%1/js/vendor.js').then(m => { const L = m.default; "
+             "window.__Lmarker = L.marker; "
+             "window.__Lpolygon = L.polygon; window.__Lcanvas = L.canvas(); "
+             "window.__plainIcon = L.icon({iconUrl: '/js/vendor/leaflet/images/marker-icon.png', "
+             "iconSize: [20, 32], iconAnchor: [10, 32]}); window.__L = true; });")
+             .arg(server.serverPort()));
+    wait.restart();
+    while (!Eval(view.page(), QStringLiteral("window.__L === true")).toBool()
+           && wait.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    const double plain = RunTimed(view.page(), plainBody);
+    Eval(view.page(),
+         QStringLiteral("map._leaflet.eachLayer(l => { if (l.options && (l.options.icon || "
+                        "l.options.renderer === window.__Lcanvas)) l.remove(); });"));
+    const double build = RunTimed(view.page(), oursBody);
+
+    // EndUpdate re-creating 1 000 changed markers (the first thousand of those above).
+    NullOwner readyOwner;
+    TMapOverlays ready(&readyOwner);
+    for (int i = 0; i < 1000; ++i) {
+        TMarker *m = ready.Markers().Add();
+        m->SetName(overlays.Markers().Items(i)->Name());
+        m->Icon().SetIconType(itCustom);
+        m->Icon().SetImageURL(QStringLiteral("/js/vendor/leaflet/images/marker-icon.png"));
+        m->SetShow(true);
+    }
+    readyOwner.Ready = true;
+    ready.Markers().BeginUpdate();
+    for (int i = 0; i < 1000; ++i)
+        ready.Markers().Items(i)->SetLatitude(1 + i * 0.001);
+    QElapsedTimer host;
+    host.start();
+    ready.Markers().EndUpdate();
+    const double hostMs = host.nsecsElapsed() / 1e6;
+    const QString endBody
+        = QStringLiteral("(0, eval)(")
+          + QString::fromUtf8(
+              QJsonDocument(QJsonArray{readyOwner.Run.join('\n')}).toJson(QJsonDocument::Compact))
+          + QStringLiteral("[0]);");
+    const double end = RunTimed(view.page(), endBody);
+
+    Figures::print("build_10k_markers_s", build / 1000, "s");
+    Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");
+    Figures::print("build_vs_plain_leaflet_ratio", build / plain, "");
+    Figures::print("endupdate_1k_markers_ms", end + hostMs, "ms");
+    return 0;
+}
