@@ -9,6 +9,8 @@ import * as types from './map/MapTypes.js';
 import * as position from './map/GControlPosition.js';
 import * as controls from './map/controls.js';
 import { GClientGeocoder } from './services/GClientGeocoder.js';
+// The overlay objects publish themselves (GMarker, GIcon, GPolygon, GPolyline …).
+import './overlays/index.js';
 
 Object.assign(window, {
     GLatLng, GLatLngBounds, GPoint, GSize, GEvent, GMap2, GClientGeocoder,
