@@ -50,34 +50,74 @@ int splitTabs(const char *begin, const char *end, const char *fields[], int leng
 
 } // namespace
 
+quint64 TGazetteer::Key::headOf(const QString &key)
+{
+    quint64 head = 0;
+    for (int i = 0; i < 4; ++i)
+        head = head << 16 | (i < key.size() ? key.at(i).unicode() : 0);
+    return head;
+}
+
 bool TGazetteer::load(const QString &fileName, QString *error)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const uchar *mapped
+        = file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (!mapped) {
         if (error)
             *error = QStringLiteral("Yer adları dosyası açılamadı: %1").arg(fileName);
         return false;
     }
-    const QByteArray data = file.readAll();
+    const char *p = reinterpret_cast<const char *>(mapped);
+    const char *end = p + file.size();
     std::vector<TPlace> places;
-    places.reserve(size_t(data.size() / 140));
-    const char *p = data.constData();
-    const char *end = p + data.size();
-    const char *fields[16];
-    int lengths[16];
+    places.reserve(size_t(file.size() / 140));
+    // Codes repeat across the whole file: one shared string per distinct code.
+    QHash<QByteArray, QString> codes;
+    auto code = [&codes](const char *data, int length) {
+        const QByteArray key = QByteArray::fromRawData(data, length);
+        auto it = codes.find(key);
+        if (it == codes.end())
+            it = codes.insert(QByteArray(data, length), QString::fromLatin1(data, length));
+        return *it;
+    };
+    auto number = [](const char *data, int length, bool *ok) {
+        char buffer[40];
+        const int n = std::min<int>(length, int(sizeof buffer) - 1);
+        std::memcpy(buffer, data, size_t(n));
+        buffer[n] = 0;
+        char *stop = nullptr;
+        const double value = std::strtod(buffer, &stop);
+        if (ok)
+            *ok = n > 0 && stop == buffer + n;
+        return value;
+    };
+    const char *fields[15];
+    int lengths[15];
     while (p < end) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', end - p));
-        const char *lineEnd = nl ? nl : end;
-        if (splitTabs(p, lineEnd, fields, lengths, 16) >= 15) {
+        // The fields up to the population; the rest of the line is skipped.
+        const int n = splitTabs(p, end, fields, lengths, 15);
+        const char *last = fields[n - 1];
+        // A short line: its tabs ran on into the next line.
+        const char *early = static_cast<const char *>(std::memchr(p, '\n', last - p));
+        const bool complete = n == 15 && !early;
+        const char *lineEnd
+            = early ? early : static_cast<const char *>(std::memchr(last, '\n', end - last));
+        if (!lineEnd)
+            lineEnd = end;
+        if (complete) {
             TPlace place;
             place.name = QString::fromUtf8(fields[1], lengths[1]);
             bool okLat = false, okLng = false;
-            place.lat = QByteArray::fromRawData(fields[4], lengths[4]).toDouble(&okLat);
-            place.lng = QByteArray::fromRawData(fields[5], lengths[5]).toDouble(&okLng);
-            place.featureCode = QString::fromLatin1(fields[7], lengths[7]);
-            place.country = QString::fromLatin1(fields[8], lengths[8]);
-            place.admin1 = QString::fromLatin1(fields[10], lengths[10]);
-            place.population = QByteArray::fromRawData(fields[14], lengths[14]).toLongLong();
+            place.lat = number(fields[4], lengths[4], &okLat);
+            place.lng = number(fields[5], lengths[5], &okLng);
+            place.featureCode = code(fields[7], lengths[7]);
+            place.country = code(fields[8], lengths[8]);
+            place.admin1 = code(fields[10], lengths[10]);
+            const char *popEnd
+                = static_cast<const char *>(std::memchr(fields[14], '\t', lineEnd - fields[14]));
+            place.population = qint64(
+                number(fields[14], int((popEnd ? popEnd : lineEnd) - fields[14]), nullptr));
             if (okLat && okLng && !place.name.isEmpty())
                 places.push_back(std::move(place));
         }
@@ -107,7 +147,9 @@ void TGazetteer::buildIndexes()
     fNames.reserve(fPlaces.size());
     for (int i = 0; i < int(fPlaces.size()); ++i) {
         const TPlace &pl = fPlaces[size_t(i)];
-        fNames.push_back({foldName(pl.name), i});
+        QString key = foldName(pl.name);
+        const quint64 head = Key::headOf(key);
+        fNames.push_back({head, std::move(key), i});
         if (pl.featureCode == QLatin1String("PPLC"))
             fCapitals.insert(pl.country, i);
         // The seat of a first-order division names the province (Turkish provinces are
@@ -210,7 +252,8 @@ bool TGazetteer::phraseMatches(const QString &phrase, const TPlace &place) const
     if (provinces != fProvinces.cend() && provinces->contains(adminKey(place)))
         return true;
     // A district or quarter: another place of that name in the same province.
-    auto range = std::equal_range(fNames.begin(), fNames.end(), Key{phrase, 0});
+    auto range
+        = std::equal_range(fNames.begin(), fNames.end(), Key{Key::headOf(phrase), phrase, 0});
     for (auto it = range.first; it != range.second; ++it) {
         const TPlace &other = fPlaces[size_t(it->place)];
         if (other.country == place.country && other.admin1 == place.admin1)
@@ -234,7 +277,7 @@ bool TGazetteer::qualifiersMatch(const QStringList &words, int from, const TPlac
 void TGazetteer::collect(const QString &name, const QStringList &words, int from,
                          QStringView preferCountry, bool prefix, std::vector<Candidate> &out) const
 {
-    auto it = std::lower_bound(fNames.begin(), fNames.end(), Key{name, 0});
+    auto it = std::lower_bound(fNames.begin(), fNames.end(), Key{Key::headOf(name), name, 0});
     for (; it != fNames.end(); ++it) {
         const bool exact = it->key == name;
         if (!exact && (!prefix || !it->key.startsWith(name)))

@@ -55,11 +55,15 @@ public:
     QString provinceOf(int index) const;
 
 private:
+    // The first four UTF-16 units packed in an integer order the keys as the strings do
+    // and settle most comparisons of the sort without reading the strings.
     struct Key
     {
+        quint64 head;
         QString key;
         int place;
-        bool operator<(const Key &o) const { return key < o.key; }
+        static quint64 headOf(const QString &key);
+        bool operator<(const Key &o) const { return head != o.head ? head < o.head : key < o.key; }
     };
     struct Candidate
     {

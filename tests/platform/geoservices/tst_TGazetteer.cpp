@@ -7,8 +7,10 @@
 #include "tests/support/TestPaths.h"
 
 #include "tests/support/QtPrinters.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,24 @@ TEST(TGazetteer, LoadFailuresNameTheFile)
     EXPECT_FALSE(g.load(QStringLiteral("/nonexistent/places.txt"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent/places.txt")));
     EXPECT_FALSE(g.load(TestPaths::fixture(QStringLiteral("geo/N37E032.hgt")), &error));
+}
+
+TEST(TGazetteer, ShortLinesAreSkippedAlone)
+{
+    QFile source(TestPaths::fixture(QStringLiteral("geo/places.txt")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = source.readAll().split('\n');
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    // A cut line, then a full one, then a line without its final newline.
+    file.write(lines[0] + "\n1\tCut\tCut\n" + lines[1] + "\n" + lines[2]);
+    file.close();
+    TGazetteer g;
+    ASSERT_TRUE(g.load(file.fileName()));
+    ASSERT_EQ(g.size(), 3);
+    EXPECT_EQ(g.place(1).name, QString::fromUtf8(lines[1].split('\t')[1]));
+    EXPECT_EQ(g.place(2).name, QString::fromUtf8(lines[2].split('\t')[1]));
+    EXPECT_EQ(g.place(2).population, lines[2].split('\t')[14].toLongLong());
 }
 
 // On the bundled data: the k-d tree agrees with a scan, and Konya is found by name and
