@@ -20,10 +20,10 @@ using namespace GeoServices;
 
 namespace {
 
-double threadCpuMs()
+double processCpuMs()
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
@@ -45,18 +45,19 @@ int main(int argc, char **argv)
         TGazetteer fresh;
         QElapsedTimer t;
         t.start();
-        const double cpu = threadCpuMs();
+        const double cpu = processCpuMs();
         if (!fresh.load(file)) {
             std::fprintf(stderr, "bench_geo: cannot load %s\n", qPrintable(file));
             return 1;
         }
         loads.push_back(msSince(t));
-        loadsCpu.push_back(threadCpuMs() - cpu);
+        loadsCpu.push_back(processCpuMs() - cpu);
         if (run == 0)
             g = std::move(fresh);
     }
     Figures::print("gazetteer_load_ms", Figures::median(loads), "ms");
-    // On a shared machine the wall time includes waiting for a core.
+    // On a shared machine the wall time includes waiting for a core; this is the CPU time
+    // of all the loading threads together.
     Figures::print("gazetteer_load_cpu_ms", Figures::median(loadsCpu), "ms");
 
     QRandomGenerator random(2024);
@@ -75,7 +76,9 @@ int main(int argc, char **argv)
         found += g.search(q).isEmpty() ? 0 : 1;
         forward.push_back(msSince(t));
     }
-    Figures::print("gazetteer_forward_ms", Figures::median(forward), "ms");
+    const double forwardMs = Figures::median(forward);
+    Figures::print("gazetteer_forward_ms", forwardMs, "ms");
+    Figures::print("gazetteer_forward_us", forwardMs * 1000, "us");
     Figures::print("gazetteer_forward_found", 100.0 * found / queries.size(), "%");
 
     std::vector<double> reverse;

@@ -8,8 +8,10 @@
 
 #include <QFile>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 namespace GeoServices {
 
@@ -58,20 +60,12 @@ quint64 TGazetteer::Key::headOf(const QString &key)
     return head;
 }
 
-bool TGazetteer::load(const QString &fileName, QString *error)
+namespace {
+
+// Parses the lines of [p, end) into places. Numbers are read without the C locale, so a
+// Turkish LC_NUMERIC cannot turn "37.87" into 37.
+void parseLines(const char *p, const char *end, std::vector<TPlace> &places)
 {
-    QFile file(fileName);
-    const uchar *mapped
-        = file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
-    if (!mapped) {
-        if (error)
-            *error = QStringLiteral("Yer adları dosyası açılamadı: %1").arg(fileName);
-        return false;
-    }
-    const char *p = reinterpret_cast<const char *>(mapped);
-    const char *end = p + file.size();
-    std::vector<TPlace> places;
-    places.reserve(size_t(file.size() / 140));
     // Codes repeat across the whole file: one shared string per distinct code.
     QHash<QByteArray, QString> codes;
     auto code = [&codes](const char *data, int length) {
@@ -81,15 +75,11 @@ bool TGazetteer::load(const QString &fileName, QString *error)
             it = codes.insert(QByteArray(data, length), QString::fromLatin1(data, length));
         return *it;
     };
-    auto number = [](const char *data, int length, bool *ok) {
-        char buffer[40];
-        const int n = std::min<int>(length, int(sizeof buffer) - 1);
-        std::memcpy(buffer, data, size_t(n));
-        buffer[n] = 0;
-        char *stop = nullptr;
-        const double value = std::strtod(buffer, &stop);
+    auto number = [](const char *data, const char *stop, bool *ok) {
+        double value = 0;
+        const auto [at, ec] = std::from_chars(data, stop, value);
         if (ok)
-            *ok = n > 0 && stop == buffer + n;
+            *ok = ec == std::errc() && at == stop && stop > data;
         return value;
     };
     const char *fields[15];
@@ -109,20 +99,49 @@ bool TGazetteer::load(const QString &fileName, QString *error)
             TPlace place;
             place.name = QString::fromUtf8(fields[1], lengths[1]);
             bool okLat = false, okLng = false;
-            place.lat = number(fields[4], lengths[4], &okLat);
-            place.lng = number(fields[5], lengths[5], &okLng);
+            place.lat = number(fields[4], fields[4] + lengths[4], &okLat);
+            place.lng = number(fields[5], fields[5] + lengths[5], &okLng);
             place.featureCode = code(fields[7], lengths[7]);
             place.country = code(fields[8], lengths[8]);
             place.admin1 = code(fields[10], lengths[10]);
             const char *popEnd
                 = static_cast<const char *>(std::memchr(fields[14], '\t', lineEnd - fields[14]));
-            place.population = qint64(
-                number(fields[14], int((popEnd ? popEnd : lineEnd) - fields[14]), nullptr));
+            qint64 population = 0;
+            std::from_chars(fields[14], popEnd ? popEnd : lineEnd, population);
+            place.population = population;
             if (okLat && okLng && !place.name.isEmpty())
                 places.push_back(std::move(place));
         }
         p = lineEnd + 1;
     }
+}
+
+} // namespace
+
+bool TGazetteer::load(const QString &fileName, QString *error)
+{
+    QFile file(fileName);
+    const uchar *mapped
+        = file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    if (!mapped) {
+        if (error)
+            *error = QStringLiteral("Yer adları dosyası açılamadı: %1").arg(fileName);
+        return false;
+    }
+    const char *begin = reinterpret_cast<const char *>(mapped);
+    const char *end = begin + file.size();
+    // Two halves, split at a line end, parsed side by side.
+    const char *middle = static_cast<const char *>(
+        std::memchr(begin + file.size() / 2, '\n', size_t(end - begin - file.size() / 2)));
+    middle = middle ? middle + 1 : end;
+    std::vector<TPlace> places, second;
+    places.reserve(size_t(file.size() / 140));
+    second.reserve(size_t(file.size() / 280));
+    auto other = std::async(std::launch::async, [&] { parseLines(middle, end, second); });
+    parseLines(begin, middle, places);
+    other.get();
+    places.insert(places.end(), std::make_move_iterator(second.begin()),
+                  std::make_move_iterator(second.end()));
     if (places.empty()) {
         if (error)
             *error = QStringLiteral("Yer adları dosyasında yer yok: %1").arg(fileName);
@@ -140,6 +159,8 @@ void TGazetteer::setPlaces(std::vector<TPlace> places)
 
 void TGazetteer::buildIndexes()
 {
+    // The k-d tree needs only the positions: it is built beside the name index.
+    auto tree = std::async(std::launch::async, [this] { buildPositions(); });
     fNames.clear();
     fProvinces.clear();
     fSeats.clear();
@@ -164,7 +185,11 @@ void TGazetteer::buildIndexes()
     for (auto it = fSeats.cbegin(); it != fSeats.cend(); ++it)
         fProvinces[foldName(fPlaces[size_t(it.value())].name)].append(it.key());
     std::sort(fNames.begin(), fNames.end());
+    tree.get();
+}
 
+void TGazetteer::buildPositions()
+{
     fXyz.resize(fPlaces.size() * 3);
     for (size_t i = 0; i < fPlaces.size(); ++i) {
         double v[3];

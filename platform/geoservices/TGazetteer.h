@@ -72,6 +72,7 @@ private:
     };
 
     void buildIndexes();
+    void buildPositions();
     void buildTree(int begin, int end, int depth);
     void nearestIn(int begin, int end, int depth, const double p[3], int &best,
                    double &bestDistance) const;
