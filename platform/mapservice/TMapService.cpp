@@ -3,6 +3,8 @@
 // in a nested wait for that very page.
 #include "platform/mapservice/TMapService.h"
 
+#include "platform/geoservices/TGeoServices.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QHttpServer>
@@ -21,6 +23,8 @@ public:
     {
         fServer = new QHttpServer(this);
         fOptions = options;
+        // Geocoding, directions and elevation; their routes come before the page files.
+        GeoServices::RegisterGeoServices(*fServer, GeoServices::TGeoServiceSettings::fromSettings());
         fServer->setMissingHandler(
             [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 answer(request, std::move(responder));

@@ -9,6 +9,7 @@ import * as types from './map/MapTypes.js';
 import * as position from './map/GControlPosition.js';
 import * as controls from './map/controls.js';
 import { GClientGeocoder } from './services/GClientGeocoder.js';
+import * as directions from './services/GDirections.js';
 // The overlay objects publish themselves (GMarker, GIcon, GPolygon, GPolyline …).
 import './overlays/index.js';
 
@@ -38,4 +39,9 @@ Object.assign(window, {
     GMenuMapTypeControl: controls.GMenuMapTypeControl,
     GOverviewMapControl: controls.GOverviewMapControl,
     GNavLabelControl: controls.GNavLabelControl,
+    GDirections: directions.GDirections,
 });
+// The directions status codes and travel modes (G_GEO_*, G_TRAVEL_MODE_*).
+for (const [name, value] of Object.entries(directions)) {
+    if (name.startsWith('G_')) window[name] = value;
+}
