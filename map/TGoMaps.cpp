@@ -25,9 +25,14 @@ QString TGoMaps::HoveredItem;
 
 TGoMaps::TGoMaps(QWidget *parent, TScriptHost *host, TCreateMode mode)
     : QWidget(parent)
-    , fMapSettings(std::make_unique<TMapSettings>())
-    , fMapConnection(std::make_unique<TMapConnection>())
-    , fCustomBrowser(std::make_unique<TCustomBrowser>())
+    , fMapSettings(std::make_unique<TMapSettings>(this))
+    , fMapConnection(std::make_unique<TMapConnection>(this))
+    , fCustomBrowser(std::make_unique<TCustomBrowser>(this))
+    , fMapControls(std::make_unique<TMapControls>(this))
+    , fMapStreetView(std::make_unique<TMapStreetView>(this))
+    , fGELayers(std::make_unique<TGELayers>(this))
+    , fGEControls(std::make_unique<TGEControls>(this))
+    , fLayers(std::make_unique<TLayers>(this))
 {
     IsRunTime = mode == RunTime && qobject_cast<QApplication *>(QCoreApplication::instance());
     MapReady = false;

@@ -38,6 +38,11 @@ public:
     TMapSettings *MapSettings() const { return fMapSettings.get(); }
     TMapConnection *MapConnection() const { return fMapConnection.get(); }
     TCustomBrowser *CustomBrowser() const { return fCustomBrowser.get(); }
+    TMapControls *MapControls() const { return fMapControls.get(); }
+    TMapStreetView *MapStreetView() const { return fMapStreetView.get(); }
+    TGELayers *GELayers() const { return fGELayers.get(); }
+    TGEControls *GEControls() const { return fGEControls.get(); }
+    TLayers *Layers() const { return fLayers.get(); }
 
     // The page reports its script errors (OnJavascriptError) instead of the browser.
     bool HandleJavascriptError = false;
@@ -105,8 +110,25 @@ public:
     void SetOverlayHook(TGoMapsOverlayHook *hook) { fOverlayHook = hook; }
     TGoMapsOverlayHook *OverlayHook() const { return fOverlayHook; }
 
-    // There is no Earth plug-in on this platform.
-    bool IsGoogleEarthPluginInstalled() const { return false; }
+    // There is no Earth plug-in on this platform (virtual: the Earth path stays reachable
+    // where one is detected).
+    virtual bool IsGoogleEarthPluginInstalled() const { return false; }
+
+    // Builders of the option setters and the page build.
+    // The drag-zoom control's statement ("var" declarations with `declare`), then the
+    // control added at its place when the drag-zoom button is shown.
+    void CreateDragZoomControl(bool declare);
+    // Adds the map-type control of the chosen style when the map type control is shown.
+    void AddMapTypeControl();
+    // Every Earth layer and control setting's statement in the Earth view.
+    void ApplyEarthLayers();
+    void ApplyEarthControls();
+    // The connection's proxy settings become the process's proxy (none unless UseProxy).
+    void ApplyProxy();
+    // Removes the street view figure from the map when it is shown.
+    void HideStreetViewMan();
+    // Hides the markers the Earth view cannot draw (through the overlay hook).
+    void HideEarthIncompatibleMarkers();
 
     // The address of the map API loader ("…/jsapi") and of the service behind it.
     QUrl MapApiLoader() const;
@@ -168,6 +190,12 @@ private:
     std::unique_ptr<TMapSettings> fMapSettings;
     std::unique_ptr<TMapConnection> fMapConnection;
     std::unique_ptr<TCustomBrowser> fCustomBrowser;
+    std::unique_ptr<TMapControls> fMapControls;
+    std::unique_ptr<TMapStreetView> fMapStreetView;
+    std::unique_ptr<TGELayers> fGELayers;
+    std::unique_ptr<TGEControls> fGEControls;
+    std::unique_ptr<TLayers> fLayers;
+    bool fShowStreetViewMan = false;
     std::unique_ptr<TScriptHost> fHost;
     QUrl fServiceUrl;
     int fBatchDepth = 0;

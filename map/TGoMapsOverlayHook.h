@@ -18,4 +18,7 @@ public:
         = 0;
     // A right click at X, Y while the mouse is over the overlay named by HoveredItem.
     virtual bool RouteRightClick(int x, int y) = 0;
+    // Before the switch to the Earth view: hides the markers it cannot draw; true when
+    // any was hidden.
+    virtual bool HideEarthIncompatibleMarkers() { return false; }
 };
