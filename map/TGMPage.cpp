@@ -1,6 +1,8 @@
 // Page skeleton and first initialisation statements.
 #include "map/TGMPage.h"
 
+#include "map/TGMOptions.h"
+
 #include "map/TGMFunctions.h"
 
 namespace TGMPage {
@@ -227,6 +229,118 @@ QStringList MapEventScripts()
         QStringLiteral("GEvent.addListener(map, \"tilesloaded\", function() "
                        "{external.DecodeJScript('map', 'status', 'tilesloaded', '', '', '');});"),
     };
+}
+
+QString ControlObjectsScript(bool useEarthCompatibilityMode)
+{
+    QStringList lines{
+        QStringLiteral("var hcmouseover;"),
+        QStringLiteral("var hcmouseout;"),
+        QStringLiteral("var scaleControl = new GScaleControl();"),
+        QStringLiteral("var smallZoomControl = new GSmallZoomControl();"),
+        QStringLiteral("var largeMapControl = new GLargeMapControl();"),
+        QStringLiteral("var smallMapControl = new GSmallMapControl();"),
+        QStringLiteral("var mapTypeControl = new GMapTypeControl();"),
+        QStringLiteral("var hierarchicalMapTypeControl = new GHierarchicalMapTypeControl();"),
+        QStringLiteral("var menuMapTypeControl = new GMenuMapTypeControl();"),
+    };
+    if (!useEarthCompatibilityMode)
+        lines << QStringLiteral("var overviewMapControl = new GOverviewMapControl();");
+    lines << QStringLiteral("var trafficControl = new GTrafficOverlay();")
+          << QStringLiteral("var trafficButtonControl = new ExtMapTypeControl({showTraffic: true, "
+                            "showTrafficKey: true});")
+          << QStringLiteral("var trafficButtonControl2 = new ExtMapTypeControl({showTraffic: true, "
+                            "showTrafficKey: false});")
+          << QStringLiteral("var smallZoomControl3D = new GSmallZoomControl3D();")
+          << QStringLiteral("var largeMapControl3D = new GLargeMapControl3D();")
+          << QStringLiteral("var navLabelControl = new GNavLabelControl();");
+    QString script;
+    for (const QString &line : lines)
+        script += line + CRLF;
+    return script;
+}
+
+QString MapViewControlsScript(const TMapControls &c, bool useEarthCompatibilityMode)
+{
+    const TMapMenuOptions &m = c.MapMenuOptions;
+    const struct
+    {
+        bool when;
+        const char *statement;
+    } rows[] = {
+        {c.ShowScale, "map.addControl(scaleControl);"},
+        {c.ShowSmallZoom, "map.addControl(smallZoomControl);"},
+        {c.ShowLargeMap, "map.addControl(largeMapControl);"},
+        {c.ShowSmallMap, "map.addControl(smallMapControl);"},
+        {c.ShowMapType && m.MapTypeStyle == mmSingleButtons, "map.addControl(mapTypeControl);"},
+        {c.ShowMapType && m.MapTypeStyle == mmHierarchical,
+         "map.addControl(hierarchicalMapTypeControl);"},
+        {c.ShowMapType && m.MapTypeStyle == mmMenu, "map.addControl(menuMapTypeControl);"},
+        {c.ShowOverviewMap && !useEarthCompatibilityMode, "map.addControl(overviewMapControl);"},
+        {c.ShowTraffic, "map.addControl(trafficControl);"},
+        {c.ShowSmallZoom3D, "map.addControl(smallZoomControl3D);"},
+        {c.ShowLargeMap3D, "map.addControl(largeMapControl3D);"},
+        {c.ShowGoogleBar, "map.enableGoogleBar();"},
+        {!m.ShowNormalMap, "map.removeMapType(G_NORMAL_MAP);"},
+        {!m.ShowSatelliteMap, "map.removeMapType(G_SATELLITE_MAP);"},
+        {!m.ShowHybridMap, "map.removeMapType(G_HYBRID_MAP);"},
+        {m.ShowPhysicalMap, "map.addMapType(G_PHYSICAL_MAP);"},
+        {m.ShowSatellite3DMap, "map.addMapType(G_SATELLITE_3D_MAP);"},
+        {c.ShowTrafficButton && c.ShowTrafficKeyButton, "map.addControl(trafficButtonControl);"},
+        {c.ShowTrafficButton && !c.ShowTrafficKeyButton, "map.addControl(trafficButtonControl2);"},
+    };
+    QString script;
+    for (const auto &row : rows)
+        if (row.when)
+            script += QLatin1String(row.statement) + CRLF;
+    return script;
+}
+
+QString HideControlsOnMouseOutScript()
+{
+    return QStringLiteral("map.hideControls();") + CRLF
+           + QStringLiteral("hcmouseover = GEvent.addListener(map, \"mouseover\", function(){")
+           + CRLF + QStringLiteral("map.showControls();") + CRLF + QStringLiteral("});") + CRLF
+           + QStringLiteral("hcmouseout = GEvent.addListener(map, \"mouseout\", function(){") + CRLF
+           + QStringLiteral("map.hideControls();") + CRLF + QStringLiteral("});") + CRLF;
+}
+
+QStringList StreetViewLayerScripts(bool show)
+{
+    QStringList scripts{QStringLiteral("var streetviewlayer = new GStreetviewOverlay();")};
+    if (show)
+        scripts << QStringLiteral("map.addOverlay(streetviewlayer);");
+    return scripts;
+}
+
+QString MarkerOrderScript()
+{
+    return QStringLiteral("function importanceMarkerOrder (marker,b) {             return "
+                          "marker.importance*1000000; };");
+}
+
+QString MarkerManagerScript()
+{
+    return QStringLiteral("var mmanager = new MarkerManager(map);");
+}
+
+QStringList LayerScripts(const TLayers &layers)
+{
+    QStringList scripts{
+        QStringLiteral("layerpanoramio = new GLayer(\"com.panoramio.all\");"),
+        QStringLiteral("layeryoutube = new GLayer(\"com.youtube.all\");"),
+        QStringLiteral("layerwebcams = new GLayer(\"com.google.webcams\");"),
+        QStringLiteral("layerwikipedia = new GLayer(\"org.wikipedia.en\");"),
+    };
+    if (layers.Wikipedia)
+        scripts << QStringLiteral("map.addOverlay(layerwikipedia);");
+    if (layers.YouTube)
+        scripts << QStringLiteral("map.addOverlay(layeryoutube);");
+    if (layers.Webcams)
+        scripts << QStringLiteral("map.addOverlay(layerwebcams);");
+    if (layers.Panoramio)
+        scripts << QStringLiteral("map.addOverlay(layerpanoramio);");
+    return scripts;
 }
 
 } // namespace TGMPage

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+class TLayers;
+class TMapControls;
+
 namespace TGMPage {
 
 inline const QString CRLF = QStringLiteral("\r\n");
@@ -52,5 +55,26 @@ QString GeocodeCenterScript(const QString &address, const QString &baseCountryCo
 
 // One listener per map event, in the order the page build installs them.
 QStringList MapEventScripts();
+
+// The map controls, created but not added; the overview control only outside the Earth
+// compatibility mode.
+QString ControlObjectsScript(bool useEarthCompatibilityMode);
+
+// The controls and map types the page build adds, each statement followed by CR LF
+// (empty when there is nothing to add).
+QString MapViewControlsScript(const TMapControls &controls, bool useEarthCompatibilityMode);
+
+// Hides the controls and shows them only while the mouse is over the map.
+QString HideControlsOnMouseOutScript();
+
+// The street view coverage overlay, added when shown.
+QStringList StreetViewLayerScripts(bool show);
+
+// The stacking order of the markers and the marker manager.
+QString MarkerOrderScript();
+QString MarkerManagerScript();
+
+// The content layers, then those shown added to the map.
+QStringList LayerScripts(const TLayers &layers);
 
 } // namespace TGMPage
