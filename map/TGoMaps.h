@@ -178,6 +178,7 @@ protected:
     void InitMapCursors();
     void InitMapView(const QString &address);
     void InitMapEvents();
+    void InitMarkerOrder();
 
 private:
     void downloadComplete();

@@ -127,6 +127,7 @@ void TGoMaps::InitMap(const QString &address, int attempt)
         if (fMapSettings->MapType == mtSatellite3D && !IsGoogleEarthPluginInstalled())
             fMapSettings->MapType = mtSatellite;
         InitMapEvents();
+        InitMarkerOrder();
         CreateOverlays();
     } catch (...) {
         fBatchDepth = 0;
@@ -135,8 +136,10 @@ void TGoMaps::InitMap(const QString &address, int attempt)
     EndScriptBatch();
     emit OnMapInizializeStatus(this, attempt, 4);
     MapReady = true;
-    // There is no Earth view to return to without the plug-in; the map stays 2-D.
-    RestoreEarthView = false;
+    // Back to the Earth view the page was built from; refused (the map stays 2-D) when
+    // the plug-in is not installed.
+    if (RestoreEarthView)
+        fMapSettings->SetMapType(mtSatellite3D);
 }
 
 void TGoMaps::InitMapSize()
@@ -193,6 +196,11 @@ void TGoMaps::InitMapEvents()
 {
     for (const QString &s : TGMPage::MapEventScripts())
         ExecJScript(s);
+}
+
+void TGoMaps::InitMarkerOrder()
+{
+    ExecJScript(TGMPage::MarkerOrderScript());
 }
 
 void TGoMaps::CreateOverlays()

@@ -575,6 +575,30 @@ TEST(MapOptionsEarth, SwitchToTheEarthViewWithThePlugIn)
     EXPECT_EQ(fake->statements, expected);
 }
 
+TEST(MapOptionsEarth, BuildFromTheEarthViewReturnsToItWhenThePlugInIsThere)
+{
+    TGMWaits::SetMaxWaitMs(100);
+    auto *fake = new FakeScriptHost;
+    EarthMaps maps(nullptr, fake);
+    maps.SetMapServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:5000/")));
+    maps.OnFlySettleMs = 0;
+    maps.MapSettings()->WorkMode = wmOnFly;
+    maps.MapSettings()->MapType = mtSatellite3D;
+    maps.UpdateMap(QString());
+    const bool ready = TGoMaps::MapReady;
+    TGoMaps::MapReady = false;
+    TGMWaits::SetMaxWaitMs(30000);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(maps.MapSettings()->MapType, mtSatellite3D);
+    // Built as a satellite map, then switched into the Earth view.
+    const int centre = fake->statements.indexOf(
+        QStringLiteral("map.setCenter(new GLatLng(0,0),13,G_SATELLITE_MAP);"));
+    const int earth
+        = fake->statements.indexOf(QStringLiteral("map.setMapType(G_SATELLITE_3D_MAP);"));
+    ASSERT_GE(centre, 0) << fake->statements.join('|').toStdString();
+    EXPECT_GT(earth, centre);
+}
+
 TEST_F(MapOptions, ProxySettingsBecomeTheProcesssProxy)
 {
     TMapConnection *c = maps->MapConnection();
