@@ -5,6 +5,8 @@
 
 #include "map/TGMFunctions.h"
 
+#include <QFile>
+
 namespace TGMPage {
 
 QString OnFlyPageText(const QString &loaderUrl, int width, int height, bool autoSize, bool noMargin)
@@ -310,6 +312,17 @@ QStringList StreetViewLayerScripts(bool show)
     QStringList scripts{QStringLiteral("var streetviewlayer = new GStreetviewOverlay();")};
     if (show)
         scripts << QStringLiteral("map.addOverlay(streetviewlayer);");
+    return scripts;
+}
+
+QStringList ScriptLibraryScripts()
+{
+    QStringList scripts;
+    for (const char *name : {"MarkerManager.js"}) {
+        QFile file(QStringLiteral(":/kolvetra/map/") + QLatin1String(name));
+        if (file.open(QIODevice::ReadOnly))
+            scripts << QString::fromUtf8(file.readAll());
+    }
     return scripts;
 }
 

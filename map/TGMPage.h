@@ -70,6 +70,9 @@ QString HideControlsOnMouseOutScript();
 // The street view coverage overlay, added when shown.
 QStringList StreetViewLayerScripts(bool show);
 
+// The page's script libraries, the text of each in the order they are defined.
+QStringList ScriptLibraryScripts();
+
 // The stacking order of the markers and the marker manager.
 QString MarkerOrderScript();
 QString MarkerManagerScript();

@@ -179,6 +179,7 @@ protected:
     void InitMapView(const QString &address);
     void InitMapEvents();
     void InitMarkerOrder();
+    void InitMarkerManager();
 
 private:
     void downloadComplete();

@@ -128,6 +128,7 @@ void TGoMaps::InitMap(const QString &address, int attempt)
             fMapSettings->MapType = mtSatellite;
         InitMapEvents();
         InitMarkerOrder();
+        InitMarkerManager();
         CreateOverlays();
     } catch (...) {
         fBatchDepth = 0;
@@ -161,7 +162,8 @@ void TGoMaps::InitErrorHandler()
 
 void TGoMaps::InitScriptLibraries()
 {
-    // The page script libraries are defined here once they exist.
+    for (const QString &s : TGMPage::ScriptLibraryScripts())
+        ExecJScript(s);
 }
 
 void TGoMaps::InitMapCursors()
@@ -201,6 +203,11 @@ void TGoMaps::InitMapEvents()
 void TGoMaps::InitMarkerOrder()
 {
     ExecJScript(TGMPage::MarkerOrderScript());
+}
+
+void TGoMaps::InitMarkerManager()
+{
+    ExecJScript(TGMPage::MarkerManagerScript());
 }
 
 void TGoMaps::CreateOverlays()

@@ -129,4 +129,11 @@ TEST(PageSteps, StreetViewAndContentLayers)
     EXPECT_EQ(TGMPage::LayerScripts(layers), created + shown);
 }
 
+TEST(PageSteps, ScriptLibrariesAreEmbedded)
+{
+    const QStringList libraries = TGMPage::ScriptLibraryScripts();
+    ASSERT_EQ(libraries.size(), 1);
+    EXPECT_TRUE(libraries[0].contains(QLatin1String("function MarkerManager(map, opts)")));
+}
+
 } // namespace

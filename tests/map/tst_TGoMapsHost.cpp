@@ -106,11 +106,12 @@ TEST_F(MapHost, OnFlyBuildWritesThePageThenInitialises)
               TGMPage::OnFlyPageText(QStringLiteral("http://127.0.0.1:5000/jsapi"), 640, 480, false,
                                      true));
     QStringList expected = TGMPage::MapSizeScripts(false, 0, 0, 640, 480, true);
+    expected += TGMPage::ScriptLibraryScripts();
     expected += TGMPage::MapCursorScripts(mcDefault, mcDefault);
     expected += TGMPage::MapBehaviourScripts(true, true, true);
     expected << TGMPage::MapCenterScript(37.864555, 32.481766, 12, mtNormal);
     expected += TGMPage::MapEventScripts();
-    expected << TGMPage::MarkerOrderScript();
+    expected << TGMPage::MarkerOrderScript() << TGMPage::MarkerManagerScript();
     EXPECT_EQ(host->statements, expected);
     // The build is pipelined: nothing waits for the page but the flush at its end.
     EXPECT_EQ(host->posted, expected);
