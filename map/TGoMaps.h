@@ -11,6 +11,7 @@
 #include "map/TGMTypes.h"
 
 #include <QUrl>
+#include <QVector>
 #include <QWidget>
 #include <memory>
 
@@ -61,6 +62,10 @@ public:
     TPointCoordinates ReturnPoint;
     TPointAddress ReturnAddress;
     TLatLon ReturnTSPLatLon;
+    // Road distances (m) and travel times (s) between the route optimiser's points, by
+    // row and column as the page reports them; grown to fit the reported indexes.
+    QVector<QVector<int>> TSPDistances;
+    QVector<QVector<int>> TSPDurations;
 
     // Process-wide state: one map component is shown at a time.
     static bool IsRunTime;
@@ -162,6 +167,17 @@ signals:
     void OnJavascriptError(QObject *Sender, const QString &Error, const QString &Line,
                            const QString &URL);
     void OnPopupMenuOpen(QObject *Sender, int X, int Y);
+    void OnDragZoomButtonClick(QObject *Sender);
+    void OnDragZoomBackButtonClick(QObject *Sender);
+    void OnDragZoomStart(QObject *Sender);
+    void OnDragZoomEnd(QObject *Sender);
+    void OnDragZoomDragging(QObject *Sender, double x1, double y1, double x2, double y2);
+    void OnStreetViewManDragEnd(QObject *Sender, double Latitude, double Longitude);
+    void OnStreetViewError(QObject *Sender, int ErrorCode);
+    void OnStreetViewNewYaw(QObject *Sender, double NewYaw);
+    void OnStreetViewNewPitch(QObject *Sender, double NewPitch);
+    void OnStreetViewNewZoom(QObject *Sender, int NewZoom);
+    void OnTSPError(QObject *Sender, int ErrorCode);
     // Overlay events (the overlay collections raise them).
     void OnMarkerClick(QObject *Sender, int Index);
     void OnMarkerDragEnd(QObject *Sender, int Index, double Latitude, double Longitude);
@@ -186,6 +202,11 @@ private:
     void applyBrowserFlags();
     void waitReadyAbove(int state, int limitMs = -1);
     void showContextMenu(const QPoint &pos);
+    void decodeDragZoom(const QString &action, const QString &p1, const QString &p2,
+                        const QString &p3, const QString &p4);
+    void decodeStreetView(const QString &action, const QString &p1, const QString &p2);
+    void decodeTSP(const QString &action, const QString &p1, const QString &p2, const QString &p3,
+                   const QString &p4);
     void decodeMap(const QString &action, const QString &p1, const QString &p2, const QString &p3,
                    const QString &p4);
 

@@ -75,10 +75,101 @@ void TGoMaps::DecodeJScript(const QString &item, const QString &action, const QS
         decodeMap(action, param1, param2, param3, param4);
         return;
     }
-    static const QStringList ownWords{QStringLiteral("dragzoom"), QStringLiteral("streetview"),
-                                      QStringLiteral("javascript"), QStringLiteral("tsp")};
-    if (fOverlayHook && !ownWords.contains(item))
+    if (item == QLatin1String("dragzoom")) {
+        decodeDragZoom(action, param1, param2, param3, param4);
+        return;
+    }
+    if (item == QLatin1String("streetview")) {
+        decodeStreetView(action, param1, param2);
+        return;
+    }
+    if (item == QLatin1String("tsp")) {
+        decodeTSP(action, param1, param2, param3, param4);
+        return;
+    }
+    if (fOverlayHook && item != QLatin1String("javascript"))
         fOverlayHook->Route(item, action, param1, param2, param3, param4);
+}
+
+void TGoMaps::decodeDragZoom(const QString &action, const QString &p1, const QString &p2,
+                             const QString &p3, const QString &p4)
+{
+    if (action == QLatin1String("click")) {
+        if (p1 == QLatin1String("zoom"))
+            emit OnDragZoomButtonClick(this);
+        else if (p1 == QLatin1String("zoomback"))
+            emit OnDragZoomBackButtonClick(this);
+    } else if (action == QLatin1String("dragstart")) {
+        emit OnDragZoomStart(this);
+    } else if (action == QLatin1String("dragend")) {
+        emit OnDragZoomEnd(this);
+    } else if (action == QLatin1String("dragging")) {
+        emit OnDragZoomDragging(this, HostTextToFloat(p1), HostTextToFloat(p2), HostTextToFloat(p3),
+                                HostTextToFloat(p4));
+    }
+}
+
+void TGoMaps::decodeStreetView(const QString &action, const QString &p1, const QString &p2)
+{
+    if (action == QLatin1String("dragend")) {
+        emit OnStreetViewManDragEnd(this, HostTextToFloat(p1), HostTextToFloat(p2));
+    } else if (action == QLatin1String("error")) {
+        emit OnStreetViewError(this, HostTextToInt(p1));
+    } else if (action == QLatin1String("manposition")) {
+        const double lat = HostTextToFloat(p1);
+        const double lng = HostTextToFloat(p2);
+        ReturnPoint = {lat, lng, false};
+        ReturnStatus = 1;
+    } else if (action == QLatin1String("yawchanged")) {
+        emit OnStreetViewNewYaw(this, HostTextToFloat(p1));
+    } else if (action == QLatin1String("pitchchanged")) {
+        emit OnStreetViewNewPitch(this, HostTextToFloat(p1));
+    } else if (action == QLatin1String("zoomchanged")) {
+        emit OnStreetViewNewZoom(this, HostTextToInt(p1));
+    }
+}
+
+namespace {
+// Stores a matrix entry, growing the matrix to fit; negative indexes are ignored.
+void storeEntry(QVector<QVector<int>> &matrix, int row, int column, int value)
+{
+    if (row < 0 || column < 0)
+        return;
+    if (matrix.size() <= row)
+        matrix.resize(row + 1);
+    if (matrix[row].size() <= column)
+        matrix[row].resize(column + 1);
+    matrix[row][column] = value;
+}
+} // namespace
+
+void TGoMaps::decodeTSP(const QString &action, const QString &p1, const QString &p2,
+                        const QString &p3, const QString &p4)
+{
+    if (action == QLatin1String("error")) {
+        const int code = HostTextToInt(p1);
+        ReturnTSPStatus = 0;
+        emit OnTSPError(this, code);
+    } else if (action == QLatin1String("latlng")) {
+        if (p1 == QLatin1String("0")) {
+            ReturnTSPStatus = 0;
+        } else if (p1 == QLatin1String("1")) {
+            const double lat = HostTextToFloat(p3);
+            const double lng = HostTextToFloat(p4);
+            ReturnTSPLatLon = {lat, lng};
+            ReturnTSPStatus = 1;
+        }
+    } else if (action == QLatin1String("load")) {
+        if (p1 == QLatin1String("finishgoogle") || p1 == QLatin1String("finishwb")) {
+            ReturnTSPStatus = 1;
+        } else if (p1 == QLatin1String("distance") || p1 == QLatin1String("duration")) {
+            const int value = HostTextToInt(p2);
+            const int row = HostTextToInt(p3);
+            const int column = HostTextToInt(p4);
+            storeEntry(p1 == QLatin1String("distance") ? TSPDistances : TSPDurations, row, column,
+                       value);
+        }
+    }
 }
 
 void TGoMaps::decodeMap(const QString &action, const QString &p1, const QString &p2,
