@@ -61,7 +61,8 @@ protected:
 
 } // namespace
 
-TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent)
+TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
+                         TGoMaps::TCreateMode haritaKipi)
     : QMainWindow(parent)
     , fProgramKlasoru(programKlasoru)
 {
@@ -108,19 +109,11 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent)
     dikey->addWidget(HaritaTipi);
     setCentralWidget(merkez);
 
-    // ---- Map control ----------------------------------------------------------------
-    // The map control Harita (class THarita) is created here with size 0 x 0 and custom
-    // alignment, given the settings of the main window (start centre BaslangicEnlem,
-    // BaslangicBoylam, zoom BaslangicYakinlik, gateway page, hand cursor, continuous zoom,
-    // script errors handled, small 3D zoom control, street view titles, no terrain) and
-    // its events connected: OnMarkerClick -> NoktaSec, OnMarkerDragEnd ->
-    // NoktaYerDegistir, OnPolygonClick -> BolgeSec, OnMapClick -> HaritaSec,
-    // OnMapMoveStart -> KaydirmayaBaslarken, OnMapInizializeStatus -> DurumDegisiklik.
-    // Until the map component exists, its place is an empty widget of the same size.
-    Harita = new QWidget(Panel);
+    // The map control: size 0 x 0 until the map reports that it is ready.
+    Harita = new THarita(Panel, nullptr, haritaKipi);
     Harita->setObjectName(QStringLiteral("Harita"));
     Harita->setGeometry(0, 0, 0, 0);
-    // ----------------------------------------------------------------------------------
+    HaritaAyarla();
 
     connect(Serit, &Platform::Ribbon::activeTabChanged, this,
             [this] { Platform::ErrorHandler::run([this] { SeritTabChanged(); }); });
@@ -196,11 +189,41 @@ void TF_Kolvetra::FormAktif()
     } catch (...) {
         hata = std::current_exception();
     }
-    // ---- Map control: Harita->UpdateMap(KonumYazisi(MapSettings.Latitude,
-    // MapSettings.Longitude)) loads the page here, once the map component exists. ----
+    Harita->UpdateMap(
+        Kolvetra::KonumYazisi(Harita->MapSettings()->Latitude, Harita->MapSettings()->Longitude));
     Kolvetra::KayitlarYuklendi = true;
     if (hata)
         std::rethrow_exception(hata);
+}
+
+void TF_Kolvetra::HaritaAyarla()
+{
+    TMapSettings *ayarlar = Harita->MapSettings();
+    ayarlar->SetLatitude(BaslangicEnlem);
+    ayarlar->SetLongitude(BaslangicBoylam);
+    ayarlar->SetZoom(BaslangicYakinlik);
+    ayarlar->DragMapCursor = mcHand;
+    ayarlar->ContinuousZoom = true;
+    Harita->HandleJavascriptError = true;
+
+    // Events of the map handled here; the record handlers connect their own.
+    auto hatasiz = [](auto islem) { Platform::ErrorHandler::run(islem); };
+    connect(Harita, &TGoMaps::OnMapInizializeStatus, this,
+            [this, hatasiz](QObject *Sender, int Attempt, int Status) {
+                hatasiz([&] { DurumDegisiklik(Sender, Attempt, Status); });
+            });
+    connect(Harita, &TGoMaps::OnMapClick, this,
+            [this, hatasiz](QObject *Sender, double Latitude, double Longitude) {
+                hatasiz([&] { HaritaSec(Sender, Latitude, Longitude); });
+            });
+    connect(Harita, &TGoMaps::OnMapMoveStart, this,
+            [this, hatasiz](QObject *Sender, double CenterLatitude, double CenterLongitude,
+                            double North, double East, double South, double West) {
+                hatasiz([&] {
+                    KaydirmayaBaslarken(Sender, CenterLatitude, CenterLongitude, North, East, South,
+                                        West);
+                });
+            });
 }
 
 void TF_Kolvetra::FormClose()

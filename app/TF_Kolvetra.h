@@ -4,6 +4,8 @@
 // windows come and go.
 #pragma once
 
+#include "map/THarita.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -32,7 +34,9 @@ public:
     static constexpr int BaslangicYakinlik = 12;
 
     // programKlasoru: the folder of the executable (the localisation file is below it).
-    explicit TF_Kolvetra(const QString &programKlasoru, QWidget *parent = nullptr);
+    // haritaKipi: DesignTime makes a map control that never loads a page (window tests).
+    explicit TF_Kolvetra(const QString &programKlasoru, QWidget *parent = nullptr,
+                         TGoMaps::TCreateMode haritaKipi = TGoMaps::RunTime);
     ~TF_Kolvetra() override;
 
     Kolvetra::Ui::Localiser *cxdil;
@@ -41,7 +45,7 @@ public:
     QWidget *Panel;
     QLabel *Im_Main;
     // The map control's place: 0 x 0 until the map reports that it is ready.
-    QWidget *Harita;
+    THarita *Harita;
 
     // An item of the ribbon by name; a missing name is a programming error.
     Platform::RibbonItem *A(const QString &name) const;
@@ -88,6 +92,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The main window's settings of the map control and the map events it handles.
+    void HaritaAyarla();
     void Bagla(Platform::RibbonItem *item, void (TF_Kolvetra::*callback)());
     void AcKapat(const QString &toggle);
     void TarifKomutlari(bool enabled);

@@ -73,6 +73,7 @@ int main(int argc, char **argv)
     QObject::connect(&F_Kolvetra, &TF_Kolvetra::Kapandi, &app, &QCoreApplication::quit);
 
     F_Kolvetra.show();
+    F_Kolvetra.activateWindow();
 
     // Start-up benchmark: report the shown window and leave.
     if (qEnvironmentVariableIsSet("KOLVETRA_EXIT_WHEN_SHOWN")) {
@@ -85,10 +86,18 @@ int main(int argc, char **argv)
     // Screenshot for the documentation: the main window as drawn, then leave.
     const QString screenshot = qEnvironmentVariable("KOLVETRA_SCREENSHOT");
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(1500, &app, [&F_Kolvetra, screenshot] {
+        const int delay = qEnvironmentVariableIntValue("KOLVETRA_SCREENSHOT_DELAY_MS");
+        QTimer::singleShot(delay > 0 ? delay : 1500, &app, [&F_Kolvetra, screenshot] {
             if (!F_Kolvetra.grab().save(screenshot))
                 std::fprintf(stderr, "kolvetra: could not write %s\n", qPrintable(screenshot));
             QCoreApplication::quit();
+        });
+    }
+    // Without a window manager (a bare X server) the window is never activated, so the
+    // first activation's work is started here too; it runs only once either way.
+    if (!qEnvironmentVariableIsSet("KOLVETRA_EXIT_WHEN_SHOWN")) {
+        QTimer::singleShot(0, &F_Kolvetra, [&F_Kolvetra] {
+            Platform::ErrorHandler::run([&F_Kolvetra] { F_Kolvetra.FormAktif(); });
         });
     }
     return QApplication::exec();

@@ -48,7 +48,7 @@ protected:
 
     std::unique_ptr<TF_Kolvetra> NewWindow()
     {
-        return std::make_unique<TF_Kolvetra>(programDir.path());
+        return std::make_unique<TF_Kolvetra>(programDir.path(), nullptr, TGoMaps::DesignTime);
     }
 
     QTemporaryDir settingsDir;
@@ -636,7 +636,7 @@ TEST_F(TF_KolvetraTest, LocalisationFileTurnsTheLocaliserOn)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.content);
         }
-        TF_Kolvetra w(program.path());
+        TF_Kolvetra w(program.path(), nullptr, TGoMaps::DesignTime);
         EXPECT_EQ(w.cxdil->isActive(), c.active);
         if (c.active) {
             EXPECT_EQ(w.cxdil->locale(), Kolvetra::Ui::Localiser::TurkishLanguageId);
