@@ -315,15 +315,23 @@ QStringList StreetViewLayerScripts(bool show)
     return scripts;
 }
 
+namespace {
+// A page script embedded with the component (empty when missing).
+QString embeddedScript(const char *name)
+{
+    QFile file(QStringLiteral(":/kolvetra/map/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
+
 QStringList ScriptLibraryScripts()
 {
-    QStringList scripts;
-    for (const char *name : {"MarkerManager.js"}) {
-        QFile file(QStringLiteral(":/kolvetra/map/") + QLatin1String(name));
-        if (file.open(QIODevice::ReadOnly))
-            scripts << QString::fromUtf8(file.readAll());
-    }
-    return scripts;
+    return {embeddedScript("MarkerManager.js")};
+}
+
+QString TSPScript()
+{
+    return embeddedScript("TSP.js");
 }
 
 QString MarkerOrderScript()

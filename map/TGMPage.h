@@ -73,6 +73,9 @@ QStringList StreetViewLayerScripts(bool show);
 // The page's script libraries, the text of each in the order they are defined.
 QStringList ScriptLibraryScripts();
 
+// The route optimiser's data collection (distances and times between its points).
+QString TSPScript();
+
 // The stacking order of the markers and the marker manager.
 QString MarkerOrderScript();
 QString MarkerManagerScript();

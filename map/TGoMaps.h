@@ -194,6 +194,7 @@ protected:
     void InitMapCursors();
     void InitMapView(const QString &address);
     void InitMapEvents();
+    void InitTSPScripts();
     void InitMarkerOrder();
     void InitMarkerManager();
 

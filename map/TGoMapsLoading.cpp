@@ -127,6 +127,7 @@ void TGoMaps::InitMap(const QString &address, int attempt)
         if (fMapSettings->MapType == mtSatellite3D && !IsGoogleEarthPluginInstalled())
             fMapSettings->MapType = mtSatellite;
         InitMapEvents();
+        InitTSPScripts();
         InitMarkerOrder();
         InitMarkerManager();
         CreateOverlays();
@@ -198,6 +199,11 @@ void TGoMaps::InitMapEvents()
 {
     for (const QString &s : TGMPage::MapEventScripts())
         ExecJScript(s);
+}
+
+void TGoMaps::InitTSPScripts()
+{
+    ExecJScript(TGMPage::TSPScript());
 }
 
 void TGoMaps::InitMarkerOrder()

@@ -134,6 +134,7 @@ TEST(PageSteps, ScriptLibrariesAreEmbedded)
     const QStringList libraries = TGMPage::ScriptLibraryScripts();
     ASSERT_EQ(libraries.size(), 1);
     EXPECT_TRUE(libraries[0].contains(QLatin1String("function MarkerManager(map, opts)")));
+    EXPECT_TRUE(TGMPage::TSPScript().contains(QLatin1String("function TSPGetWayStr(curr)")));
 }
 
 } // namespace

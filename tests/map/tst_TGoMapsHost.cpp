@@ -111,7 +111,8 @@ TEST_F(MapHost, OnFlyBuildWritesThePageThenInitialises)
     expected += TGMPage::MapBehaviourScripts(true, true, true);
     expected << TGMPage::MapCenterScript(37.864555, 32.481766, 12, mtNormal);
     expected += TGMPage::MapEventScripts();
-    expected << TGMPage::MarkerOrderScript() << TGMPage::MarkerManagerScript();
+    expected << TGMPage::TSPScript() << TGMPage::MarkerOrderScript()
+             << TGMPage::MarkerManagerScript();
     EXPECT_EQ(host->statements, expected);
     // The build is pipelined: nothing waits for the page but the flush at its end.
     EXPECT_EQ(host->posted, expected);
