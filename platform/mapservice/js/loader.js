@@ -15,9 +15,9 @@
         if (loaded[name]) return;
         loaded[name] = version || true;
         if (name === 'maps') {
-            write('<link rel="stylesheet" href="' + base + 'vendor/leaflet/leaflet.css"/>');
+            write('<link rel="stylesheet" href="' + base + 'js/vendor/leaflet/leaflet.css"/>');
             write('<script src="' + base + 'config.js"></' + 'script>');
-            write('<script src="' + base + 'vendor/topojson-client/topojson-client.js"></' + 'script>');
+            write('<script src="' + base + 'js/vendor/topojson-client/topojson-client.js"></' + 'script>');
             write('<script src="' + base + 'js/compat.js"></' + 'script>');
             write('<script type="module" src="' + base + 'js/maps.js"></' + 'script>');
         } else if (name === 'earth') {

@@ -6,6 +6,7 @@
 #include "tests/support/SilentServer.h"
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,22 @@ TEST(ServiceContent, ServesTheApiThePagesAndTheData)
             << c.path << " " << reply.mimeType.constData();
         EXPECT_TRUE(reply.body.contains(c.contains)) << c.path;
     }
+}
+
+TEST(ServiceContent, EveryScriptAndStyleTheLoaderWritesIsServed)
+{
+    // The loader writes the API's files into the page as base + '<path>'; a path the
+    // service does not answer leaves the page without its basemap data or styles.
+    const TServiceReply loader = serviceContent(QStringLiteral("/jsapi"), base, {});
+    ASSERT_EQ(loader.status, 200);
+    const QRegularExpression written(QStringLiteral("base \\+ '([^'\"?]+)"));
+    int found = 0;
+    for (const QRegularExpressionMatch &m : written.globalMatch(QString::fromUtf8(loader.body))) {
+        const QString path = QLatin1Char('/') + m.captured(1);
+        EXPECT_EQ(serviceContent(path, base, {}).status, 200) << qPrintable(path);
+        ++found;
+    }
+    EXPECT_GE(found, 3) << "the loader no longer writes its files as base + '<path>'";
 }
 
 TEST(ServiceContent, TileAddressesReachThePageConfiguration)
