@@ -2,41 +2,13 @@
 #include "app/SeritKurulum.h"
 
 #include "app/Resimler.h"
+#include "platform/ui/Skins.h"
 #include "platform/ui/ribbon/Ribbon.h"
 #include "platform/ui/ribbon/RibbonGroup.h"
 
 #include <QStringList>
 
 namespace Kolvetra {
-
-const char *const ArayuzAdlari[28] = {"Blue",
-                                      "Black",
-                                      "Silver",
-                                      "Seven",
-                                      "Sharp",
-                                      "Springtime",
-                                      "Stardust",
-                                      "Summer2008",
-                                      "Valentine",
-                                      "Xmas2008Blue",
-                                      "Caramel",
-                                      "Coffee",
-                                      "Darkroom",
-                                      "DarkSide",
-                                      "Foggy",
-                                      "GlassOceans",
-                                      "iMaginary",
-                                      "Lilian",
-                                      "LiquidSky",
-                                      "LondonLiquidSky",
-                                      "McSkin",
-                                      "MoneyTwins",
-                                      "Office2007Black",
-                                      "Office2007Blue",
-                                      "Office2007Green",
-                                      "Office2007Pink",
-                                      "Office2007Silver",
-                                      "Pumpkin"};
 
 const char *const YakinlikAdlari[20]
     = {"10000 km", "5000 km", "2000 km", "1000 km", "500 km", "200 km", "200 km",
@@ -154,9 +126,9 @@ void SeritKur(Platform::Ribbon *s)
     }
 
     // Lists.
-    QStringList skins, zooms;
-    for (const char *n : ArayuzAdlari)
-        skins << QString::fromUtf8(n);
+    // The skin list is the platform's own list of skins, in its order.
+    const QStringList skins = Ui::Skins::names();
+    QStringList zooms;
     for (const char *n : YakinlikAdlari)
         zooms << QString::fromUtf8(n);
     s->item(QStringLiteral("A_Arayuz"))->setItems(skins);

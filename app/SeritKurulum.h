@@ -8,8 +8,6 @@ class Ribbon;
 
 namespace Kolvetra {
 
-// The 28 skin names of the skin list, in order.
-extern const char *const ArayuzAdlari[28];
 // The 20 entries of the zoom list; an entry's position is the zoom level it selects.
 extern const char *const YakinlikAdlari[20];
 
