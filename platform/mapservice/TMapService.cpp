@@ -24,7 +24,8 @@ public:
         fServer = new QHttpServer(this);
         fOptions = options;
         // Geocoding, directions and elevation; their routes come before the page files.
-        GeoServices::RegisterGeoServices(*fServer, GeoServices::TGeoServiceSettings::fromSettings());
+        GeoServices::RegisterGeoServices(*fServer,
+                                         GeoServices::TGeoServiceSettings::fromSettings());
         fServer->setMissingHandler(
             [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 answer(request, std::move(responder));
