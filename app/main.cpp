@@ -19,6 +19,7 @@
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QLabel>
+#include <QSplashScreen>
 #include <QTimer>
 #include <cstdio>
 
@@ -40,6 +41,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Kolvetra"));
     // The main window's close ends the application, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // The splash picture while the windows and data modules are created.
+    QSplashScreen Acilis(Kolvetra::Resimler::AnaResim(QSize(480, 300)));
+    Acilis.show();
 
     TF_Kolvetra F_Kolvetra(QCoreApplication::applicationDirPath());
     // The data module opens Kolvetra/kolvetra.db3 beside the executable and its tables; an
@@ -73,6 +78,7 @@ int main(int argc, char **argv)
     QObject::connect(&F_Kolvetra, &TF_Kolvetra::Kapandi, &app, &QCoreApplication::quit);
 
     F_Kolvetra.show();
+    Acilis.finish(&F_Kolvetra);
     F_Kolvetra.activateWindow();
 
     // Start-up benchmark: report the shown window and leave.
