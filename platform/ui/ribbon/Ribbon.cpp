@@ -171,6 +171,10 @@ bool Ribbon::isTabVisible(RibbonTab *tab) const
 void Ribbon::setTabVisible(RibbonTab *tab, bool visible)
 {
     fTabBar->setTabVisible(fTabs.indexOf(tab), visible);
+    // The tab strip's width follows its visible tabs; without this it keeps the width it
+    // had and scrolls the tabs that were shown later.
+    fTabBar->updateGeometry();
+    fTabBar->adjustSize();
 }
 
 RibbonTab *Ribbon::activeTab() const

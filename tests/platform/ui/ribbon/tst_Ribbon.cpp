@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -258,6 +259,27 @@ TEST(Ribbon, TabsCanBeHiddenAndOnlyVisibleTabsBecomeActive)
     EXPECT_EQ(changes.last().at(0).value<Platform::RibbonTab *>(), points);
     EXPECT_EQ(r.tab("rt_noktalar"), points);
     EXPECT_EQ(r.tab("rt_yok"), nullptr);
+}
+
+TEST(Ribbon, TabsShownAfterTheWindowIsLaidOutGetTheirFullWidth)
+{
+    // The map's tabs appear only once the map is ready, long after the window was shown.
+    Ribbon r;
+    r.resize(900, 158);
+    r.addTab("rt_kolvetra", "Harita");
+    auto *points = r.addTab("rt_noktalar", "Noktalar");
+    auto *regions = r.addTab("rt_bolgeler", "Bölgeler");
+    r.setTabVisible(points, false);
+    r.setTabVisible(regions, false);
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    r.setTabVisible(points, true);
+    r.setTabVisible(regions, true);
+    QApplication::processEvents();
+    auto *bar = r.findChild<QTabBar *>();
+    ASSERT_NE(bar, nullptr);
+    const QRect last = bar->tabRect(bar->count() - 1);
+    EXPECT_LE(last.right(), bar->width()) << "the last tab is cut off or scrolled out";
 }
 
 TEST(Ribbon, ContextMenuAddsAndRemovesQuickAccessItemsMovesTheBarAndMinimises)
