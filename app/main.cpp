@@ -36,6 +36,9 @@ void BaslikKoy(Platform::ToolWindow &w, const QString &altYazi)
 
 int main(int argc, char **argv)
 {
+    // The map's browser engine shares OpenGL contexts with the widgets; set before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Platform::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kolvetra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kolvetra"));
