@@ -1,6 +1,8 @@
 // Band layout. Every memo is compiled before the first page so that a bad expression stops
 // preparation with a message instead of a half-made report; rows are then laid out with
-// no parsing and no text layout beyond what auto-width memos need.
+// no parsing and no text layout beyond what auto-width and growing memos need. Title, master
+// data and summary bands grow with their growing memos; page header and footer keep their
+// heights.
 #include "platform/report/ReportEngine.h"
 
 #include "platform/report/DisplayFormat.h"
@@ -9,6 +11,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -47,6 +50,7 @@ struct CompiledObject
     ReportFrame frame;
     MemoExpression expression;
     QImage picture;
+    std::optional<QFontMetricsF> growMetrics; // memos that grow with their text
 };
 
 struct CompiledBand
@@ -55,6 +59,14 @@ struct CompiledBand
     const ReportDataset *dataset = nullptr;
     QList<CompiledObject> objects;
     QList<int> aggregates; // slots fed by each printed row
+    bool grows = false;    // holds memos that grow with their text
+};
+
+// The prepared heights of a band whose memos grew: the band's and each object's.
+struct BandSize
+{
+    double height = 0;
+    QList<double> objectHeights; // empty: every object keeps its height
 };
 
 class Layout : public MemoExpression::Resolver
@@ -85,8 +97,9 @@ private:
     bool compileObject(const ReportObject &o, CompiledObject &c, QString *error);
     void newPage(const ReportPage &page, const QList<CompiledObject> &pageObjects,
                  const CompiledBand *header);
-    void printBand(const CompiledBand &band, double y);
-    void printObject(const CompiledObject &c, double x, double y);
+    BandSize measure(const CompiledBand &band, double maxHeight);
+    void printBand(const CompiledBand &band, double y, const BandSize *size = nullptr);
+    void printObject(const CompiledObject &c, double x, double y, double height);
     QString evaluate(const CompiledObject &c, bool &needsTotal) const;
 
     const ReportTemplate &tpl;
@@ -157,6 +170,14 @@ bool Layout::compileObject(const ReportObject &o, CompiledObject &c, QString *er
         return false;
     }
     c.expression = *compiled;
+    if (o.grow) {
+        QFont f(c.font.family);
+        f.setPixelSize(c.font.pixelSize);
+        f.setBold(c.font.bold);
+        f.setItalic(c.font.italic);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        c.growMetrics.emplace(f);
+    }
     return true;
 }
 
@@ -184,6 +205,7 @@ bool Layout::compilePage(const ReportPage &page, QList<CompiledBand> &bands,
             CompiledObject c;
             if (!compileObject(o, c, error))
                 return false;
+            cb.grows = cb.grows || c.growMetrics.has_value();
             cb.objects.append(c);
         }
         bands.append(cb);
@@ -238,11 +260,11 @@ QString Layout::evaluate(const CompiledObject &c, bool &needsTotal) const
     return out;
 }
 
-void Layout::printObject(const CompiledObject &c, double x, double y)
+void Layout::printObject(const CompiledObject &c, double x, double y, double height)
 {
     const ReportObject &o = *c.object;
     PreparedItem item;
-    item.rect = QRectF(x + o.left, y + o.top, o.width, o.height);
+    item.rect = QRectF(x + o.left, y + o.top, o.width, height);
     item.objectName = o.name;
     item.font = c.font;
     item.fill = c.fill;
@@ -287,10 +309,62 @@ void Layout::printObject(const CompiledObject &c, double x, double y)
         totalPageItems.append({int(result->pages.size()) - 1, int(page.items.size()) - 1});
 }
 
-void Layout::printBand(const CompiledBand &band, double y)
+// A growing memo is as tall as its text wrapped at its width; the band grows to hold the
+// lowest of them, and its growing memos all stretch down by the band's growth so that the
+// cells of a row keep a common bottom edge. Texts are measured in pixels at 96 dpi, with the
+// unhinted metrics the pages are drawn with. A band never grows past `maxHeight`, the room
+// of an empty page: its text is cut there rather than the band running off the page.
+BandSize Layout::measure(const CompiledBand &band, double maxHeight)
 {
-    for (const CompiledObject &c : band.objects)
-        printObject(c, originX, y);
+    BandSize size;
+    size.height = band.band->height;
+    if (!band.grows)
+        return size;
+    QList<double> needed(band.objects.size(), 0);
+    bool anyGrows = false;
+    for (int i = 0; i < band.objects.size(); ++i) {
+        const CompiledObject &c = band.objects.at(i);
+        if (!c.growMetrics)
+            continue;
+        const ReportObject &o = *c.object;
+        bool needsTotal = false;
+        const QString text = evaluate(c, needsTotal);
+        if (text.isEmpty())
+            continue;
+        const int flags = Qt::AlignLeft | Qt::AlignTop | (o.wordWrap ? Qt::TextWordWrap : 0);
+        const QRectF box(0, 0, o.width / MmPerPixel, 1e7);
+        // Half a pixel of slack: devices of other resolutions round glyph positions apart.
+        const double h
+            = (c.growMetrics->boundingRect(box, flags, text).height() + 0.5) * MmPerPixel;
+        if (h > o.height + 1e-6) {
+            needed[i] = h;
+            anyGrows = true;
+            size.height = qMax(size.height, o.top + h);
+        }
+    }
+    if (!anyGrows)
+        return size;
+    size.height = qMin(size.height, qMax(band.band->height, maxHeight));
+    const double growth = size.height - band.band->height;
+    size.objectHeights.reserve(band.objects.size());
+    for (int i = 0; i < band.objects.size(); ++i) {
+        const CompiledObject &c = band.objects.at(i);
+        const ReportObject &o = *c.object;
+        double h = o.height;
+        if (c.growMetrics)
+            h = qMin(qMax(o.height + growth, needed.at(i)), size.height - o.top);
+        size.objectHeights.append(qMax(o.height, h));
+    }
+    return size;
+}
+
+void Layout::printBand(const CompiledBand &band, double y, const BandSize *size)
+{
+    const bool grown = size && !size->objectHeights.isEmpty();
+    for (int i = 0; i < band.objects.size(); ++i) {
+        const CompiledObject &c = band.objects.at(i);
+        printObject(c, originX, y, grown ? size->objectHeights.at(i) : c.object->height);
+    }
 }
 
 void Layout::newPage(const ReportPage &page, const QList<CompiledObject> &pageObjects,
@@ -300,7 +374,7 @@ void Layout::newPage(const ReportPage &page, const QList<CompiledObject> &pageOb
     originX = page.marginLeft;
     cursorY = page.marginTop;
     for (const CompiledObject &c : pageObjects)
-        printObject(c, page.marginLeft, page.marginTop);
+        printObject(c, page.marginLeft, page.marginTop, c.object->height);
     if (header) {
         printBand(*header, cursorY);
         cursorY += header->band->height;
@@ -391,9 +465,11 @@ bool Layout::run(PreparedReport &out, QString *error)
             originX = page.marginLeft;
             cursorY = page.marginTop;
             for (const CompiledObject &c : pageObjects.at(pi))
-                printObject(c, page.marginLeft, page.marginTop);
-            printBand(*title, cursorY);
-            cursorY += title->band->height;
+                printObject(c, page.marginLeft, page.marginTop, c.object->height);
+            const BandSize titleSize
+                = measure(*title, footerTop - cursorY - (header ? header->band->height : 0));
+            printBand(*title, cursorY, &titleSize);
+            cursorY += titleSize.height;
             if (header) {
                 if (cursorY + header->band->height > footerTop) {
                     *error = QStringLiteral("Başlık ve sayfa üst bilgisi sayfaya sığmıyor.");
@@ -422,15 +498,17 @@ bool Layout::run(PreparedReport &out, QString *error)
                         a.max = qMax(a.max, v);
                     }
                 }
-                room(m->band->height);
-                printBand(*m, cursorY);
-                cursorY += m->band->height;
+                const BandSize size = measure(*m, footerTop - firstY);
+                room(size.height);
+                printBand(*m, cursorY, &size);
+                cursorY += size.height;
             }
         }
         if (summary) {
-            room(summary->band->height);
-            printBand(*summary, cursorY);
-            cursorY += summary->band->height;
+            const BandSize size = measure(*summary, footerTop - firstY);
+            room(size.height);
+            printBand(*summary, cursorY, &size);
+            cursorY += size.height;
         }
         finishPage();
     }

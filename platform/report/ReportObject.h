@@ -54,6 +54,7 @@ public:
     VAlign vAlign = AlignTop;
     bool wordWrap = true;
     bool autoWidth = false; // width fitted to the prepared text
+    bool grow = false;      // taller when the prepared text needs more lines; its band grows
     QString displayFormat;  // e.g. "%2.2n Km"; empty: the value as it is
     QString style;          // name of a template style that sets font, fill and frame
 

@@ -121,6 +121,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute("wordWrap", o.wordWrap ? "1" : "0");
     if (o.autoWidth)
         w.writeAttribute("autoWidth", "1");
+    if (o.grow)
+        w.writeAttribute("grow", "1");
     if (!o.displayFormat.isEmpty())
         w.writeAttribute("format", o.displayFormat);
     if (o.kind == ReportObject::Picture) {
@@ -329,7 +331,7 @@ bool Reader::readObject(ReportObject &o)
                           "style",      "font",     "size",       "fontStyle",  "color",
                           "fill",       "frame",    "frameWidth", "frameColor", "hAlign",
                           "vAlign",     "wordWrap", "autoWidth",  "format",     "stretch",
-                          "keepAspect", "center"}))
+                          "keepAspect", "center",   "grow"}))
         return false;
     o.name = attr("name");
     o.style = attr("style");
@@ -338,8 +340,9 @@ bool Reader::readObject(ReportObject &o)
     if (!readNumber("left", -m, m, o.left) || !readNumber("top", -m, m, o.top)
         || !readNumber("width", 0, m, o.width) || !readNumber("height", 0, m, o.height)
         || !readLook(o.font, o.fill, o.frame) || !readBool("wordWrap", o.wordWrap)
-        || !readBool("autoWidth", o.autoWidth) || !readBool("stretch", o.stretch)
-        || !readBool("keepAspect", o.keepAspect) || !readBool("center", o.center))
+        || !readBool("autoWidth", o.autoWidth) || !readBool("grow", o.grow)
+        || !readBool("stretch", o.stretch) || !readBool("keepAspect", o.keepAspect)
+        || !readBool("center", o.center))
         return false;
     const QString h = attr("hAlign", QStringLiteral("left"));
     static const QStringList hNames = {"left", "center", "right", "justify"};

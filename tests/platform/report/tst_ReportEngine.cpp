@@ -7,6 +7,7 @@
 #include "platform/report/TemplateXml.h"
 #include "tests/support/TestPaths.h"
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +146,95 @@ TEST(ReportEngine, PreparingAgainDiscardsEarlierPages)
     engine.setDataset(QStringLiteral("Satirlar"), &one);
     ASSERT_TRUE(engine.prepare());
     EXPECT_EQ(engine.prepared().pages.size(), 1);
+}
+
+struct GrowCase
+{
+    const char *what;
+    int longRow; // 1-based row whose name is `words` repeated
+    int words;
+    QStringList pages;
+    double longRowHeight; // 0: taller than 10 mm and as tall as its text needs
+};
+
+// The name memo of a row grows with a long name: the row takes the grown height, the next
+// row starts below it and the page breaks where the grown row no longer fits.
+TEST(ReportEngine, RowsGrowWithTheirTextAcrossPageBreaks)
+{
+    const GrowCase cases[] = {
+        {"short names keep the rows' height", 6, 1, {"THRRRRRRF", "HRRSF"}, 10},
+        {"a long name in the sixth row moves it to the next page",
+         6,
+         12,
+         {"THRRRRRF", "HRRRSF"},
+         0},
+        {"a name longer than a page is cut at the room of an empty page",
+         2,
+         400,
+         {"THRF", "HRF", "HRRRRRRSF"},
+         70},
+    };
+    for (const GrowCase &c : cases) {
+        ReportTemplate t = pagingTemplate();
+        t.findObject(QStringLiteral("R"))->grow = true;
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 8; ++i) {
+            const QString name = i == c.longRow
+                                     ? QStringLiteral("uzun açıklama ").repeated(c.words).trimmed()
+                                     : QStringLiteral("Nokta %1").arg(i);
+            rows.append({name, i});
+        }
+        const RowListDataset data({QStringLiteral("ad"), QStringLiteral("deger")}, rows);
+        ReportEngine engine;
+        engine.setTemplate(t);
+        engine.setDataset(QStringLiteral("Satirlar"), &data);
+        QString error;
+        ASSERT_TRUE(engine.prepare(&error)) << c.what << ": " << error.toStdString();
+        QStringList got;
+        for (const PreparedPage &p : engine.prepared().pages)
+            got << signature(p);
+        EXPECT_EQ(got, c.pages) << c.what;
+
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(13);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF fm(font);
+        int row = 0;
+        for (const PreparedPage &p : engine.prepared().pages) {
+            double nextTop = 0;
+            for (const PreparedItem &item : p.items) {
+                if (item.objectName == QLatin1String("F"))
+                    continue;
+                // Nothing runs into the footer.
+                EXPECT_LE(item.rect.bottom(), 85.0 + 1e-9) << c.what;
+                if (item.objectName == QLatin1String("V")) {
+                    EXPECT_DOUBLE_EQ(item.rect.height(), 10.0) << c.what;
+                }
+                if (item.objectName != QLatin1String("R"))
+                    continue;
+                ++row;
+                EXPECT_GE(item.rect.top(), nextTop - 1e-9) << c.what << " row " << row;
+                nextTop = item.rect.bottom();
+                if (row != c.longRow) {
+                    EXPECT_DOUBLE_EQ(item.rect.height(), 10.0) << c.what << " row " << row;
+                    continue;
+                }
+                if (c.longRowHeight > 0) {
+                    EXPECT_NEAR(item.rect.height(), c.longRowHeight, 1e-9) << c.what;
+                    continue;
+                }
+                // Tall enough for every wrapped line of its text.
+                const double needed = fm.boundingRect(QRectF(0, 0, 40 * 96 / 25.4, 1e6),
+                                                      Qt::TextWordWrap, item.text)
+                                          .height()
+                                      * 25.4 / 96;
+                EXPECT_GT(item.rect.height(), 10.0) << c.what;
+                EXPECT_GE(item.rect.height(), needed) << c.what;
+                EXPECT_LT(item.rect.height(), needed + 1.0) << c.what;
+            }
+        }
+        EXPECT_EQ(row, 8) << c.what;
+    }
 }
 
 TEST(ReportEngine, RouteStepsReportWithItsTotalUnderBothSeparators)

@@ -50,6 +50,7 @@ ReportTemplate fullTemplate()
     memo.vAlign = ReportObject::AlignBottom;
     memo.wordWrap = false;
     memo.autoWidth = true;
+    memo.grow = true;
     memo.displayFormat = QStringLiteral("%2.2n Km");
     memo.style = QStringLiteral("Header line");
 
