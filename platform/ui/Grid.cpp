@@ -214,9 +214,14 @@ QString Grid::cellText(int sourceRow, int column) const
     if (field < 0)
         return {};
     const QModelIndex index = m_link->model()->index(sourceRow, field);
-    if (m_columns.at(column).kind == GridColumn::Kind::Lookup) {
+    const GridColumn &c = m_columns.at(column);
+    if (c.kind == GridColumn::Kind::Lookup) {
         const QVariant key = index.data(Qt::EditRole);
         return key.isNull() ? QString() : m_lookupTexts.value(column).value(key.toString());
+    }
+    if (c.kind == GridColumn::Kind::Image) {
+        const GridColumn::ImageValue *entry = c.imageFor(index.data(Qt::EditRole));
+        return entry && c.imageCaptions ? entry->hint : QString();
     }
     return index.data(Qt::DisplayRole).toString();
 }
@@ -302,7 +307,8 @@ void Grid::rebuildColumns()
     for (const GridColumn &c : m_columns) {
         map << (m_link ? m_link->fieldColumn(c.field) : -1);
         filterable << (c.filterable
-                       && (c.kind == GridColumn::Kind::Text || c.kind == GridColumn::Kind::Lookup));
+                       && (c.kind == GridColumn::Kind::Text || c.kind == GridColumn::Kind::Lookup
+                           || (c.kind == GridColumn::Kind::Image && c.imageCaptions)));
     }
     m_model->setColumnMap(map);
     m_model->setHeader([this](int column, int role) -> QVariant {
@@ -320,7 +326,9 @@ void Grid::rebuildColumns()
     rebuildLookups();
     connectLookups();
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_columns.at(i).kind == GridColumn::Kind::Lookup)
+        const GridColumn &c = m_columns.at(i);
+        if (c.kind == GridColumn::Kind::Lookup
+            || (c.kind == GridColumn::Kind::Image && c.imageCaptions))
             m_model->setColumnText(i, [this, i](int row) { return cellText(row, i); });
     }
     m_view->filterRow()->setColumns(filterable);

@@ -42,7 +42,10 @@ struct GridColumn
     Kind kind = Kind::Text;
     QIcon headerImage;
     bool verticalCentre = true;
-    bool filterable = true; // image and check columns never filter
+    bool filterable = true; // check columns, and image columns without captions, never filter
+    // Image columns: the entry's hint is also written beside its image, as an image combo
+    // box shows it, and the column filters by that text.
+    bool imageCaptions = false;
     bool readOnly = false;
     QList<ImageValue> images;
     // Lookup texts by key (the key's text form), or a dataset to read them from.

@@ -70,9 +70,22 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             const QSize size = entry->image.actualSize(QSize(cell.height(), cell.height()));
             QRect target(QPoint(0, 0), size.boundedTo(cell.size()));
             target.moveCenter(cell.center());
+            if (column->imageCaptions)
+                target.moveLeft(cell.left());
             if (!column->verticalCentre)
                 target.moveTop(cell.top());
             entry->image.paint(painter, target);
+            if (column->imageCaptions) {
+                const QRect textRect = cell.adjusted(target.width() + 6, 0, 0, 0);
+                QFont font = opt.font;
+                if (selected && focused)
+                    font.setBold(true);
+                painter->setFont(font);
+                painter->setPen(selected ? QColor(Qt::white) : opt.palette.color(QPalette::Text));
+                painter->drawText(
+                    textRect, Qt::AlignLeft | vertical | Qt::TextSingleLine,
+                    QFontMetrics(font).elidedText(entry->hint, Qt::ElideRight, textRect.width()));
+            }
         }
         break;
     case GridColumn::Kind::Check: {

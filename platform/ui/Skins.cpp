@@ -247,6 +247,16 @@ bool Skins::apply(const QString &name)
     return true;
 }
 
+QColor Skins::mix(const QColor &a, const QColor &b, double t)
+{
+    return Kolvetra::Ui::mix(a, b, t);
+}
+
+QColor Skins::textOn(const QColor &background)
+{
+    return onColour(background);
+}
+
 QString Skins::current()
 {
     return currentName();

@@ -42,6 +42,12 @@ public:
     static QPalette palette(const QString &name);
     static QString styleSheet(const QString &name);
 
+    // Colour helpers for widgets that draw themselves in the skin's colours: a blend of
+    // two colours (t = 0 gives a, 1 gives b) and white or black, whichever reads better
+    // on the background.
+    static QColor mix(const QColor &a, const QColor &b, double t);
+    static QColor textOn(const QColor &background);
+
     // Emits changed() after every apply().
     static Skins *notifier();
 

@@ -2,6 +2,7 @@
 // order, so that hiding a tab only hides its caption and the page follows the current tab.
 #include "platform/ui/ribbon/Ribbon.h"
 
+#include "platform/ui/Skins.h"
 #include "platform/ui/ribbon/RibbonGroup.h"
 
 #include <QAction>
@@ -19,28 +20,66 @@ namespace Platform {
 
 namespace {
 
-// The look of the ribbon: light blue-grey, as the "Foggy" scheme.
-const char *const Gorunum = R"(
-#Ribbon { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef2f6, stop:1 #dce4ec); }
-#RibbonPages { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcfdfe, stop:1 #e3e9ef);
-               border: 1px solid #b6c3cf; border-radius: 3px; }
-QFrame[ribbonGroup="true"] { border: none; border-right: 1px solid #c7d1db; background: transparent; }
-QLabel[ribbonGroupCaption="true"] { color: #4b5b6b; padding-bottom: 1px; }
-#RibbonTabs::tab { padding: 3px 12px; margin-right: 2px; color: #23384d;
+using Kolvetra::Ui::Skins;
+
+// The look of the ribbon, made from the colours of a skin so that it follows the skin the
+// rest of the program is drawn in.
+QString Gorunum(const QString &skin)
+{
+    const Kolvetra::Ui::SkinColours c = Skins::colours(skin);
+    const QColor white(Qt::white);
+    const QColor barTop = c.dark ? c.window.lighter(118) : Skins::mix(c.window, white, 0.45);
+    const QColor pageTop = c.dark ? c.window.lighter(135) : Skins::mix(c.window, white, 0.9);
+    const QColor pageBottom = c.dark ? c.window.lighter(112) : Skins::mix(c.window, white, 0.3);
+    const QColor hover = Skins::mix(pageTop, c.accent, c.dark ? 0.35 : 0.18);
+    const QColor checked = Skins::mix(pageTop, c.accent, c.dark ? 0.55 : 0.35);
+    QString sheet = QStringLiteral(R"(
+#Ribbon { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @barTop, stop:1 @window); }
+#RibbonPages { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @pageTop, stop:1 @pageBottom);
+               border: 1px solid @border; border-radius: 3px; }
+QFrame[ribbonGroup="true"] { border: none; border-right: 1px solid @separator; background: transparent; }
+#RibbonPages QLabel { color: @text; }
+#RibbonPages QLabel[ribbonGroupCaption="true"] { color: @caption; padding-bottom: 1px; }
+#RibbonTabs::tab { padding: 3px 12px; margin-right: 2px; color: @text;
                    border: 1px solid transparent; border-bottom: none; background: transparent; }
-#RibbonTabs::tab:selected { background: #fcfdfe; border-color: #b6c3cf;
+#RibbonTabs::tab:selected { background: @pageTop; border-color: @border;
                             border-top-left-radius: 3px; border-top-right-radius: 3px; }
-#RibbonTabs::tab:hover:!selected { background: #e4ecf4; }
-#ApplicationButton { color: white; font-weight: bold; padding: 2px 8px; border-radius: 3px;
-                     border: 1px solid #1b4a80;
-                     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a7bc8, stop:1 #1d5294); }
+#RibbonTabs::tab:hover:!selected { background: @tabHover; }
+#ApplicationButton { color: @onAccent; font-weight: bold; padding: 2px 8px; border-radius: 3px;
+                     border: 1px solid @accentDark;
+                     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @accentLight, stop:1 @accent); }
 #ApplicationButton::menu-indicator { image: none; }
-#RibbonPages QToolButton { border: 1px solid transparent; border-radius: 3px; padding: 1px; }
-#RibbonPages QToolButton:hover { background: #fff3cd; border-color: #efc75e; }
-#RibbonPages QToolButton:checked { background: #fde49b; border-color: #dcae3f; }
-#RibbonPages QToolButton:disabled { color: #9aa5b0; }
+#RibbonPages QToolButton { color: @text; border: 1px solid transparent; border-radius: 3px; padding: 1px; }
+#RibbonPages QToolButton:hover { background: @hover; border-color: @hoverBorder; }
+#RibbonPages QToolButton:checked { background: @checked; border-color: @accent; }
+#RibbonPages QToolButton:disabled { color: @disabled; }
 #QuickAccess { background: transparent; border: none; spacing: 1px; }
-)";
+#QuickAccess QToolButton { color: @text; }
+)");
+    const QList<std::pair<const char *, QColor>> values = {
+        {"@barTop", barTop},
+        {"@window", c.window},
+        {"@pageTop", pageTop},
+        {"@pageBottom", pageBottom},
+        {"@border", c.border},
+        {"@separator", Skins::mix(c.border, pageBottom, 0.35)},
+        {"@caption", Skins::mix(c.text, pageBottom, 0.3)},
+        {"@text", c.text},
+        {"@tabHover", Skins::mix(c.window, c.accent, c.dark ? 0.3 : 0.12)},
+        {"@onAccent", Skins::textOn(c.accent)},
+        {"@accentDark", c.accent.darker(140)},
+        {"@accentLight", c.accent.lighter(125)},
+        {"@accent", c.accent},
+        {"@hoverBorder", Skins::mix(hover, c.accent, 0.6)},
+        {"@hover", hover},
+        {"@checked", checked},
+        {"@disabled", Skins::mix(c.text, pageBottom, 0.55)},
+    };
+    // Keys that begin another key come after it (@accentDark before @accent).
+    for (const auto &[key, colour] : values)
+        sheet.replace(QLatin1String(key), colour.name(QColor::HexRgb));
+    return sheet;
+}
 
 } // namespace
 
@@ -98,7 +137,10 @@ Ribbon::Ribbon(QWidget *parent)
     fTabBar->setDrawBase(false);
     fTabBar->setExpanding(false);
     fPages->setObjectName(QStringLiteral("RibbonPages"));
-    setStyleSheet(QString::fromUtf8(Gorunum));
+    // Drawn in the program's skin from the start, and again whenever the skin changes.
+    applyScheme(Skins::current().isEmpty() ? Skins::defaultName() : Skins::current());
+    connect(Skins::notifier(), &Skins::changed, this,
+            [this](const QString &name) { applyScheme(name); });
 
     fTopRow->setContentsMargins(4, 1, 4, 1);
     fTopRow->addWidget(fQuickAccessBar);
@@ -259,8 +301,20 @@ void Ribbon::setMinimized(bool minimized)
 
 void Ribbon::setColorScheme(const QString &name)
 {
-    fColorScheme = name;
-    setProperty("colorScheme", name);
+    applyScheme(name);
+}
+
+void Ribbon::applyScheme(const QString &name)
+{
+    // An unknown name keeps the look the ribbon has.
+    if (!Skins::contains(name))
+        return;
+    for (const QString &known : Skins::names()) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            fColorScheme = known;
+    }
+    setProperty("colorScheme", fColorScheme);
+    setStyleSheet(Gorunum(fColorScheme));
 }
 
 QMenu *Ribbon::contextMenu(RibbonItem *item)

@@ -79,7 +79,9 @@ public:
     bool isMinimized() const { return fMinimized; }
     void setMinimized(bool minimized);
 
-    // The colour scheme the ribbon is drawn in.
+    // The colour scheme the ribbon is drawn in: one of the skins. The ribbon takes the
+    // program's skin when it is created and follows every later switch of it; setting a
+    // scheme by name draws it in that skin's colours (an unknown name changes nothing).
     QString colorScheme() const { return fColorScheme; }
     void setColorScheme(const QString &name);
 
@@ -94,6 +96,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void applyScheme(const QString &name);
     void rebuildQuickAccess();
     // Makes the active page fit the ribbon's width: compact groups, then collapsed ones
     // from the right.

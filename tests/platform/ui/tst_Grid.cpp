@@ -1,12 +1,15 @@
 // The grid in a window, offscreen, driven by mouse and keyboard: the filter row, images
-// by value, the selection colours, callbacks with their record, the current record both
-// ways, the grid's own insert/edit/delete switches and its saved layout.
+// by value (with or without their captions), header images, vertical placing in tall rows,
+// the selection colours, callbacks with their record, the current record both ways, the
+// grid's own insert/edit/delete switches, the lookup editor storing keys and the saved
+// layout.
 #include "platform/ui/ColourValue.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/MemoryDataLink.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -364,4 +367,154 @@ TEST(GridLookup, TextsFollowTheLookupDatasetAndFilterByIt)
     rebuilt = 0;
     reports.setFieldValue("tanimi", "Son");
     EXPECT_EQ(rebuilt, 1);
+}
+
+namespace {
+
+// The rows of a cell that hold anything else than the background.
+std::pair<int, int> inkedRows(const QImage &image, const QRect &cell, const QColor &background)
+{
+    int top = -1, bottom = -1;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+        for (int x = cell.left() + 2; x < cell.right() - 1; ++x) {
+            if (image.pixelColor(x, y) != background) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+} // namespace
+
+TEST(GridPlacing, CellsSitInTheMiddleOfTallRowsOrAtTheirTop)
+{
+    MemoryDataLink link({{"caption", FieldKind::Text, 0}, {"show", FieldKind::Boolean, 0}});
+    link.setRows({{"Konya", true}, {"Ankara", true}});
+    QList<GridColumn> columns;
+    for (const bool centre : {true, false}) {
+        GridColumn text("caption", "Tanımı", 120);
+        text.verticalCentre = centre;
+        GridColumn image("show", "", 60, GridColumn::Kind::Image);
+        image.images = {{true, solid(Qt::red), "Görünür"}};
+        image.verticalCentre = centre;
+        columns << text << image;
+    }
+    Grid grid;
+    grid.setColumns(columns);
+    grid.setDataLink(&link);
+    grid.setRowHeight(64);
+    grid.resize(420, 200);
+    grid.show();
+    QApplication::processEvents();
+    const QImage image = grid.view()->viewport()->grab().toImage();
+    const QColor background = grid.view()->palette().color(QPalette::Base);
+    // Row 1 is not the current row, so it is drawn on the plain background.
+    for (int column = 0; column < 4; ++column) {
+        const bool centre = column < 2;
+        const QRect cell = grid.view()->visualRect(grid.view()->model()->index(1, column));
+        const auto [top, bottom] = inkedRows(image, cell, background);
+        ASSERT_GE(top, 0) << "column " << column << " draws nothing";
+        const int middle = (top + bottom) / 2;
+        if (centre)
+            EXPECT_NEAR(middle, cell.center().y(), 4) << "column " << column;
+        else
+            EXPECT_LE(top - cell.top(), 6) << "column " << column;
+    }
+}
+
+TEST(GridHeader, ShowsTheColumnsHeaderImage)
+{
+    MemoryDataLink link({{"show", FieldKind::Boolean, 0}, {"caption", FieldKind::Text, 0}});
+    link.setRows({{true, "Konya"}});
+    GridColumn show("show", "", 48, GridColumn::Kind::Image);
+    show.headerImage = solid(QColor(0, 200, 0));
+    Grid grid;
+    grid.setColumns({show, GridColumn("caption", "Tanımı", 200)});
+    grid.setDataLink(&link);
+    grid.resize(300, 150);
+    grid.show();
+    QApplication::processEvents();
+    QHeaderView *header = grid.view()->horizontalHeader();
+    const QImage image = header->grab().toImage();
+    auto greenIn = [&](int section) {
+        int n = 0;
+        const int x0 = header->sectionViewportPosition(section);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x < x0 + header->sectionSize(section); ++x)
+                n += image.pixelColor(x, y) == QColor(0, 200, 0);
+        return n;
+    };
+    EXPECT_GT(greenIn(0), 20);
+    EXPECT_EQ(greenIn(1), 0);
+}
+
+TEST_F(GridWindow, LookupEditorOffersTheTextsAndStoresTheKey)
+{
+    grid.setAllowEdit(true);
+    grid.view()->setFocus();
+    link->setCurrentRow(0);
+    grid.view()->setCurrentIndex(grid.view()->model()->index(0, 2));
+    QTest::keyClick(grid.view(), Qt::Key_F2);
+    auto *combo = grid.view()->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "Satışlar");
+    const int returns = combo->findText("İadeler");
+    ASSERT_GE(returns, 0);
+    combo->setCurrentIndex(returns);
+    QTest::keyClick(combo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(link->state(), DataState::Edit);
+    EXPECT_EQ(link->fieldValue("raporid").toInt(), 20) << "the key is stored, not the text";
+    EXPECT_EQ(grid.cellText(0, 2), "İadeler");
+}
+
+TEST(GridImageCaptions, ImageColumnWritesTheEntryBesideItsImageAndFiltersByIt)
+{
+    MemoryDataLink link(
+        {{"prg_servertipi", FieldKind::Integer, 0}, {"tanimi", FieldKind::Text, 0}});
+    link.setRows({{4, "Muhasebe"}, {5, "Yerel"}, {7, QVariant()}, {QVariant(), "Boş"}});
+    GridColumn type("prg_servertipi", "Server Tipi", 200, GridColumn::Kind::Image);
+    type.images = {{4, solid(Qt::blue), "POSTGRESQL"},
+                   {5, solid(Qt::green), "SQLITE"},
+                   {7, solid(Qt::red), "MICROSOFT ACCESS"}};
+    type.imageCaptions = true;
+    Grid grid;
+    grid.setColumns({type, GridColumn("tanimi", "Tanımı", 200)});
+    grid.setDataLink(&link);
+    grid.setRowHeight(35);
+    grid.setFilterRowVisible(true);
+    grid.resize(450, 250);
+    grid.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(grid.cellText(0, 0), "POSTGRESQL");
+    EXPECT_EQ(grid.cellText(3, 0), "");
+    // The caption is drawn to the right of the image, which keeps to the cell's left.
+    const QImage image = grid.view()->viewport()->grab().toImage();
+    const QRect cell = grid.view()->visualRect(grid.view()->model()->index(1, 0));
+    const QColor background = grid.view()->palette().color(QPalette::Base);
+    int imageRight = -1, textPixels = 0;
+    for (int x = cell.left(); x < cell.right(); ++x) {
+        const QColor c = image.pixelColor(x, cell.center().y());
+        if (c == QColor(Qt::green))
+            imageRight = x;
+    }
+    ASSERT_GE(imageRight, 0);
+    EXPECT_LT(imageRight, cell.left() + 30);
+    for (int y = cell.top() + 2; y < cell.bottom() - 1; ++y)
+        for (int x = imageRight + 4; x < cell.right(); ++x)
+            textPixels += image.pixelColor(x, y) != background;
+    EXPECT_GT(textPixels, 30);
+
+    grid.setFilterText(0, "sql");
+    ASSERT_EQ(grid.visibleRowCount(), 2);
+    EXPECT_EQ(grid.sourceRow(0), 0);
+    EXPECT_EQ(grid.sourceRow(1), 1);
+    grid.setFilterText(0, "access");
+    ASSERT_EQ(grid.visibleRowCount(), 1);
+    EXPECT_EQ(grid.sourceRow(0), 2);
 }

@@ -1,10 +1,12 @@
 // The ribbon widget: items found by name, what a click does for each kind, the views
-// following their item, tabs, the quick-access toolbar, the context menu and fitting a
-// page into a narrow window.
+// following their item, tabs, the quick-access toolbar, the context menu, fitting a page
+// into a narrow window and drawing in the skin's colours.
+#include "platform/ui/Skins.h"
 #include "platform/ui/ribbon/Ribbon.h"
 #include "platform/ui/ribbon/RibbonGroup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -347,4 +349,75 @@ TEST(Ribbon, NarrowRibbonFirstDropsSmallCaptionsThenCollapsesGroupsFromTheRight)
     r.resize(3000, 158);
     for (auto *g : groups)
         EXPECT_FALSE(g->isCollapsed());
+}
+
+namespace {
+
+// The ribbon's own background (beside the tabs) and its page's (right of the groups), and
+// how many page pixels are light, as captions drawn on a dark skin are.
+struct RibbonLook
+{
+    QColor bar;
+    QColor page;
+    int lightPagePixels = 0;
+};
+
+RibbonLook Look(Ribbon &r)
+{
+    QApplication::processEvents();
+    const QImage image = r.grab().toImage();
+    auto *pages = r.findChild<QWidget *>("RibbonPages");
+    const QRect pageRect(pages->mapTo(&r, QPoint(0, 0)), pages->size());
+    RibbonLook look;
+    look.bar = image.pixelColor(r.width() - 3, r.findChild<QTabBar *>()->geometry().center().y());
+    look.page = image.pixelColor(pageRect.right() - 4, pageRect.top() + 6);
+    for (int y = pageRect.top() + 2; y < pageRect.bottom() - 2; ++y)
+        for (int x = pageRect.left() + 2; x < pageRect.left() + 200; ++x)
+            look.lightPagePixels += image.pixelColor(x, y).lightness() > 170;
+    return look;
+}
+
+} // namespace
+
+TEST(Ribbon, FollowsTheSkinAndItsColourScheme)
+{
+    using Kolvetra::Ui::Skins;
+    ASSERT_TRUE(Skins::apply("Foggy"));
+    Ribbon r;
+    auto *tab = r.addTab("rt_kolvetra", "Harita");
+    tab->addGroup("g", "Görünüm")->addItem(r.addItem(Kind::LargeButton, "A_Tam", "Tam Ekran"));
+    r.resize(700, 158);
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    EXPECT_EQ(r.colorScheme(), "Foggy");
+    const RibbonLook foggy = Look(r);
+    EXPECT_GT(foggy.bar.lightness(), 170);
+    EXPECT_GT(foggy.page.lightness(), 170);
+
+    // A skin switch at run time repaints the ribbon already on screen.
+    ASSERT_TRUE(Skins::apply("DarkSide"));
+    const RibbonLook dark = Look(r);
+    EXPECT_EQ(r.colorScheme(), "DarkSide");
+    EXPECT_NE(dark.bar, foggy.bar);
+    EXPECT_NE(dark.page, foggy.page);
+    EXPECT_LT(dark.bar.lightness(), 90);
+    EXPECT_LT(dark.page.lightness(), 110);
+    EXPECT_GT(dark.lightPagePixels, 20) << "captions must turn light on a dark ribbon";
+
+    // The scheme set by name, as the skin list does; an unknown name keeps the look.
+    r.setColorScheme("pumpkin");
+    const RibbonLook pumpkin = Look(r);
+    EXPECT_EQ(r.colorScheme(), "Pumpkin");
+    EXPECT_NE(pumpkin.bar, dark.bar);
+    r.setColorScheme("Nonesuch");
+    EXPECT_EQ(r.colorScheme(), "Pumpkin");
+    EXPECT_EQ(Look(r).bar, pumpkin.bar);
+
+    // Back to the first skin: its colours again (the gradient may shift by a shade when
+    // the layout settles).
+    ASSERT_TRUE(Skins::apply("Foggy"));
+    const QColor back = Look(r).bar;
+    EXPECT_LE(qAbs(back.red() - foggy.bar.red()) + qAbs(back.green() - foggy.bar.green())
+                  + qAbs(back.blue() - foggy.bar.blue()),
+              6);
 }
