@@ -6,6 +6,7 @@
 #include "map/TGMWaits.h"
 #include "map/TScriptHost.h"
 #include "map/TWebEngineHost.h"
+#include "map/overlays/TGoMapsOverlays.h"
 #include "platform/mapservice/TMapService.h"
 
 #include <QApplication>
@@ -36,6 +37,9 @@ TGoMaps::TGoMaps(QWidget *parent, TScriptHost *host, TCreateMode mode)
 {
     IsRunTime = mode == RunTime && qobject_cast<QApplication *>(QCoreApplication::instance());
     MapReady = false;
+    fOverlays = std::make_unique<TGoMapsOverlays>(this);
+    fOverlays->OnOverlayEvent = [this](const TOverlayEvent &e) { raiseOverlayEvent(e); };
+    fOverlayHook = fOverlays.get();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!IsRunTime) {
@@ -60,6 +64,156 @@ TGoMaps::~TGoMaps()
 {
     if (fHost)
         fHost->OnDownloadComplete = nullptr;
+}
+
+TMarkers *TGoMaps::Markers() const
+{
+    return &fOverlays->Overlays().Markers();
+}
+
+TPolygons *TGoMaps::Polygons() const
+{
+    return &fOverlays->Overlays().Polygons();
+}
+
+TPolylines *TGoMaps::Polylines() const
+{
+    return &fOverlays->Overlays().Polylines();
+}
+
+TCircles *TGoMaps::Circles() const
+{
+    return &fOverlays->Overlays().Circles();
+}
+
+TTextLabels *TGoMaps::TextLabels() const
+{
+    return &fOverlays->Overlays().TextLabels();
+}
+
+TOverlayCollection *TGoMaps::DirectionsCollection() const
+{
+    return fOverlays->Overlays().Directions();
+}
+
+TOverlayCollection *TGoMaps::GeoXMLsCollection() const
+{
+    return fOverlays->Overlays().GeoXMLs();
+}
+
+TMapOverlays &TGoMaps::Overlays() const
+{
+    return fOverlays->Overlays();
+}
+
+void TGoMaps::raiseOverlayEvent(const TOverlayEvent &e)
+{
+    TOverlayItem *item = e.Sender;
+    const int i = e.Index;
+    switch (e.Type) {
+    case oeMarkerClick:
+        emit OnMarkerClick(item, i);
+        break;
+    case oeMarkerDblClick:
+        emit OnMarkerDblClick(item, i);
+        break;
+    case oeMarkerRightClick:
+        emit OnMarkerRightClick(item, i, e.X, e.Y);
+        break;
+    case oeMarkerMouseOver:
+        emit OnMarkerMouseOver(item, i);
+        break;
+    case oeMarkerMouseOut:
+        emit OnMarkerMouseOut(item, i);
+        break;
+    case oeMarkerChange:
+        emit OnMarkerChange(item, i, e.Latitude, e.Longitude);
+        break;
+    case oeMarkerDragStart:
+        emit OnMarkerDragStart(item, i, e.Latitude, e.Longitude);
+        break;
+    case oeMarkerDragEnd:
+        emit OnMarkerDragEnd(item, i, e.Latitude, e.Longitude);
+        break;
+    case oeMarkerInfoWindowChange:
+        emit OnMarkerInfoWindowChange(item, i, e.Show);
+        break;
+    case oeMarkerStyleChange:
+        emit OnMarkerStyleChange(item, i);
+        break;
+    case oePolygonClick:
+        emit OnPolygonClick(item, i);
+        break;
+    case oePolygonRightClick:
+        emit OnPolygonRightClick(item, i, e.X, e.Y);
+        break;
+    case oePolygonMouseOver:
+        emit OnPolygonMouseOver(item, i);
+        break;
+    case oePolygonMouseOut:
+        emit OnPolygonMouseOut(item, i);
+        break;
+    case oePolygonChange:
+        emit OnPolygonChange(item, i, e.Area, e.North, e.East, e.South, e.West);
+        break;
+    case oePolygonStyleChange:
+        emit OnPolygonStyleChange(item, i);
+        break;
+    case oePolylineClick:
+        emit OnPolylineClick(item, i);
+        break;
+    case oePolylineRightClick:
+        emit OnPolylineRightClick(item, i, e.X, e.Y);
+        break;
+    case oePolylineMouseOver:
+        emit OnPolylineMouseOver(item, i);
+        break;
+    case oePolylineMouseOut:
+        emit OnPolylineMouseOut(item, i);
+        break;
+    case oePolylineChange:
+        emit OnPolylineChange(item, i, e.North, e.East, e.South, e.West);
+        break;
+    case oePolylineStyleChange:
+        emit OnPolylineStyleChange(item, i);
+        break;
+    case oeCircleClick:
+        emit OnCircleClick(item, i);
+        break;
+    case oeCircleRightClick:
+        emit OnCircleRightClick(item, i, e.X, e.Y);
+        break;
+    case oeCircleMouseOver:
+        emit OnCircleMouseOver(item, i);
+        break;
+    case oeCircleMouseOut:
+        emit OnCircleMouseOut(item, i);
+        break;
+    case oeCircleChange:
+        emit OnCircleChange(item, i, e.Area, e.North, e.East, e.South, e.West);
+        break;
+    case oeCircleStyleChange:
+        emit OnCircleStyleChange(item, i);
+        break;
+    case oeDirectionLoad:
+        emit OnDirectionLoad(item, i);
+        break;
+    case oeDirectionError:
+        emit OnDirectionError(item, i, e.Error);
+        break;
+    case oeDirectionMapBlowup:
+        emit OnDirectionMapBlowup(this);
+        break;
+    case oeDirectionAddWayPoint:
+        emit OnDirectionAddWayPoint(item, i, e.WayPointIndex);
+        break;
+    case oeDirectionAddStep:
+        emit OnDirectionAddStep(item, i, e.WayPointIndex, e.StepIndex);
+        break;
+    case oeGeoXMLLoad:
+        emit OnGeoXMLLoad(item, i);
+        break;
+    }
 }
 
 QString TGoMaps::Copyright() const

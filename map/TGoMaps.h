@@ -9,6 +9,7 @@
 
 #include "map/TGMOptions.h"
 #include "map/TGMTypes.h"
+#include "map/overlays/TOverlayOwner.h"
 
 #include <QUrl>
 #include <QVector>
@@ -18,6 +19,14 @@
 class QMenu;
 class QWebEnginePage;
 class TGoMapsOverlayHook;
+class TGoMapsOverlays;
+class TMapOverlays;
+class TMarkers;
+class TPolygons;
+class TPolylines;
+class TCircles;
+class TTextLabels;
+class TOverlayCollection;
 class TScriptHost;
 
 class TGoMaps : public QWidget
@@ -44,6 +53,21 @@ public:
     TGELayers *GELayers() const { return fGELayers.get(); }
     TGEControls *GEControls() const { return fGEControls.get(); }
     TLayers *Layers() const { return fLayers.get(); }
+
+    // The overlay collections (owned, created with the component; never replace them).
+    TMarkers *Markers() const;
+    TPolygons *Polygons() const;
+    TPolylines *Polylines() const;
+    TCircles *Circles() const;
+    TTextLabels *TextLabels() const;
+    // The directions and GeoXML layers, once their collections are registered through
+    // Overlays().SetDirections / SetGeoXMLs (null before).
+    TOverlayCollection *DirectionsCollection() const;
+    TOverlayCollection *GeoXMLsCollection() const;
+    // All collections together: page build, name checks, message routing.
+    TMapOverlays &Overlays() const;
+    // The component's own overlay hook over its collections.
+    TGoMapsOverlays *OverlayOwner() const { return fOverlays.get(); }
 
     // The page reports its script errors (OnJavascriptError) instead of the browser.
     bool HandleJavascriptError = false;
@@ -110,8 +134,8 @@ public:
     // Where the overlay collections create their page objects during a build: through
     // the overlay hook, when one is set.
     virtual void CreateOverlays();
-    // The overlay collections (not owned; null = none). Messages about overlays and right
-    // clicks over them go there.
+    // Where the page build, overlay messages and right clicks over overlays go: the
+    // component's own collections unless replaced (not owned; null = none).
     void SetOverlayHook(TGoMapsOverlayHook *hook) { fOverlayHook = hook; }
     TGoMapsOverlayHook *OverlayHook() const { return fOverlayHook; }
 
@@ -178,10 +202,44 @@ signals:
     void OnStreetViewNewPitch(QObject *Sender, double NewPitch);
     void OnStreetViewNewZoom(QObject *Sender, int NewZoom);
     void OnTSPError(QObject *Sender, int ErrorCode);
-    // Overlay events (the overlay collections raise them).
-    void OnMarkerClick(QObject *Sender, int Index);
-    void OnMarkerDragEnd(QObject *Sender, int Index, double Latitude, double Longitude);
-    void OnPolygonClick(QObject *Sender, int Index);
+    // Overlay events: the item as sender and its position in its collection now.
+    void OnMarkerClick(TOverlayItem *Sender, int Index);
+    void OnMarkerDblClick(TOverlayItem *Sender, int Index);
+    void OnMarkerRightClick(TOverlayItem *Sender, int Index, int X, int Y);
+    void OnMarkerMouseOver(TOverlayItem *Sender, int Index);
+    void OnMarkerMouseOut(TOverlayItem *Sender, int Index);
+    void OnMarkerChange(TOverlayItem *Sender, int Index, double Latitude, double Longitude);
+    void OnMarkerDragStart(TOverlayItem *Sender, int Index, double Latitude, double Longitude);
+    void OnMarkerDragEnd(TOverlayItem *Sender, int Index, double Latitude, double Longitude);
+    void OnMarkerInfoWindowChange(TOverlayItem *Sender, int Index, bool Show);
+    void OnMarkerStyleChange(TOverlayItem *Sender, int Index);
+    void OnPolygonClick(TOverlayItem *Sender, int Index);
+    void OnPolygonRightClick(TOverlayItem *Sender, int Index, int X, int Y);
+    void OnPolygonMouseOver(TOverlayItem *Sender, int Index);
+    void OnPolygonMouseOut(TOverlayItem *Sender, int Index);
+    void OnPolygonChange(TOverlayItem *Sender, int Index, double Area, double North, double East,
+                         double South, double West);
+    void OnPolygonStyleChange(TOverlayItem *Sender, int Index);
+    void OnPolylineClick(TOverlayItem *Sender, int Index);
+    void OnPolylineRightClick(TOverlayItem *Sender, int Index, int X, int Y);
+    void OnPolylineMouseOver(TOverlayItem *Sender, int Index);
+    void OnPolylineMouseOut(TOverlayItem *Sender, int Index);
+    void OnPolylineChange(TOverlayItem *Sender, int Index, double North, double East, double South,
+                          double West);
+    void OnPolylineStyleChange(TOverlayItem *Sender, int Index);
+    void OnCircleClick(TOverlayItem *Sender, int Index);
+    void OnCircleRightClick(TOverlayItem *Sender, int Index, int X, int Y);
+    void OnCircleMouseOver(TOverlayItem *Sender, int Index);
+    void OnCircleMouseOut(TOverlayItem *Sender, int Index);
+    void OnCircleChange(TOverlayItem *Sender, int Index, double Area, double North, double East,
+                        double South, double West);
+    void OnCircleStyleChange(TOverlayItem *Sender, int Index);
+    void OnDirectionLoad(TOverlayItem *Sender, int Index);
+    void OnDirectionError(TOverlayItem *Sender, int Index, const QString &Error);
+    void OnDirectionMapBlowup(QObject *Sender);
+    void OnDirectionAddWayPoint(TOverlayItem *Sender, int Index, int WayPointIndex);
+    void OnDirectionAddStep(TOverlayItem *Sender, int Index, int WayPointIndex, int StepIndex);
+    void OnGeoXMLLoad(TOverlayItem *Sender, int Index);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -199,6 +257,8 @@ protected:
     void InitMarkerManager();
 
 private:
+    // Raises the host event of an overlay event.
+    void raiseOverlayEvent(const TOverlayEvent &event);
     void downloadComplete();
     void applyBrowserFlags();
     void waitReadyAbove(int state, int limitMs = -1);
@@ -223,5 +283,6 @@ private:
     std::unique_ptr<TScriptHost> fHost;
     QUrl fServiceUrl;
     int fBatchDepth = 0;
+    std::unique_ptr<TGoMapsOverlays> fOverlays;
     TGoMapsOverlayHook *fOverlayHook = nullptr;
 };

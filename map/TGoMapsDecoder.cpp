@@ -5,6 +5,7 @@
 #include "map/TGMFunctions.h"
 #include "map/TGoMaps.h"
 #include "map/TGoMapsOverlayHook.h"
+#include "map/overlays/TMapOverlays.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -49,8 +50,8 @@ void TGoMaps::DecodeJScript(const QString &item, const QString &action, const QS
         return;
     }
     if (action == QLatin1String("getpoint")) {
-        ReturnPoint.Latitude = HostTextToFloat(param1);
-        ReturnPoint.Longitude = HostTextToFloat(param2);
+        ReturnPoint.Latitude = HostTextToFloat(LocalizeDecimalSeparator(param1));
+        ReturnPoint.Longitude = HostTextToFloat(LocalizeDecimalSeparator(param2));
         ReturnPoint.Error = false;
         ReturnStatus = 1;
         return;
@@ -67,6 +68,21 @@ void TGoMaps::DecodeJScript(const QString &item, const QString &action, const QS
         ReturnStatus = 1;
         return;
     }
+    // The directions' status answers: the slot is written whether or not a direction
+    // bears the name (the status query sends them with item "map"); the direction itself
+    // hears of it through the overlay routing below.
+    if (action == QLatin1String("returndirectionstatus")
+        || action == QLatin1String("upgradingdirection")) {
+        ReturnDirectionStatus = HostTextToInt(param1);
+        if (fOverlayHook && item != QLatin1String("map"))
+            fOverlayHook->Route(item, action, param1, param2, param3, param4);
+        return;
+    }
+    // Overlay items are known by the kind word in their script name; the component's own
+    // words ("map", "dragzoom", "streetview", "tsp", "javascript") contain none.
+    if (fOverlayHook && TMapOverlays::KindOf(item) != okNone
+        && fOverlayHook->Route(item, action, param1, param2, param3, param4))
+        return;
     if (item == QLatin1String("javascript") && action == QLatin1String("error")) {
         emit OnJavascriptError(this, param1, param3, param2);
         return;

@@ -34,6 +34,11 @@ bool TGoMapsOverlays::RouteRightClick(int x, int y)
     return fOverlays.RouteRightClick(TGoMaps::HoveredItem, x, y);
 }
 
+bool TGoMapsOverlays::HideEarthIncompatibleMarkers()
+{
+    return fOverlays.HideEarthIncompatibleMarkers();
+}
+
 bool TGoMapsOverlays::MapReady() const
 {
     return TGoMaps::IsMapReady();
@@ -77,6 +82,16 @@ double TGoMapsOverlays::ReturnArea() const
 TBounds TGoMapsOverlays::ReturnBounds() const
 {
     return fMap->ReturnBounds;
+}
+
+void TGoMapsOverlays::SetReturnDirectionStatus(int status)
+{
+    fMap->ReturnDirectionStatus = status;
+}
+
+int TGoMapsOverlays::ReturnDirectionStatus() const
+{
+    return fMap->ReturnDirectionStatus;
 }
 
 void TGoMapsOverlays::SetHoveredItem(const QString &name)

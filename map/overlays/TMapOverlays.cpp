@@ -60,7 +60,9 @@ TOverlayKind TMapOverlays::KindOf(const QString &name)
 bool TMapOverlays::NameTaken(const QString &name) const
 {
     return fMarkers.FindByName(name) || fPolygons.FindByName(name) || fPolylines.FindByName(name)
-           || fCircles.FindByName(name) || fTextLabels.FindByName(name);
+           || fCircles.FindByName(name) || fTextLabels.FindByName(name)
+           || (fDirections && fDirections->FindByName(name))
+           || (fGeoXMLs && fGeoXMLs->FindByName(name));
 }
 
 QStringList TMapOverlays::CreationStatements()
@@ -69,13 +71,22 @@ QStringList TMapOverlays::CreationStatements()
     out << fMarkers.CreationStatements() << fPolygons.CreationStatements()
         << fPolylines.CreationStatements() << fCircles.CreationStatements()
         << fTextLabels.CreationStatements();
+    if (fDirections)
+        out << fDirections->CreationStatements();
+    if (fGeoXMLs)
+        out << fGeoXMLs->CreationStatements();
     return out;
 }
 
 bool TMapOverlays::Route(const QString &name, const QString &action, const QString &p1,
-                         const QString &p2, const QString &p3, const QString &)
+                         const QString &p2, const QString &p3, const QString &p4)
 {
     const TOverlayKind kind = KindOf(name);
+    if (kind == okDirection || kind == okGeoXML) {
+        if (TOverlayCollection *c = kind == okDirection ? fDirections : fGeoXMLs)
+            c->RouteMessage(name, action, p1, p2, p3, p4);
+        return true;
+    }
     if (kind != okMarker && kind != okPolyline && kind != okPolygon && kind != okCircle)
         return false;
     if (action == QLatin1String("mouseover"))

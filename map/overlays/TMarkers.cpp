@@ -66,3 +66,17 @@ void TMarkers::Detach(TOverlayItem *item)
 {
     static_cast<TMarker *>(item)->UnLinkTextLabel();
 }
+
+bool TMarkers::HideEarthIncompatible()
+{
+    bool hidden = false;
+    for (int i = 0; i < Count(); ++i) {
+        TMarker *m = Items(i);
+        const TIconType type = m->Icon().IconType();
+        if (m->Show() && type != itDefault && type != itCustom) {
+            m->SetShow(false);
+            hidden = true;
+        }
+    }
+    return hidden;
+}

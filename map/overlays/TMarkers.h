@@ -16,6 +16,9 @@ public:
     void ZoomMarkers();
     void Assign(const TMarkers &source);
     QStringList CreationStatements() override;
+    // Hides every shown marker whose icon the Earth view cannot draw (neither the default
+    // nor a custom picture); true when any was hidden.
+    bool HideEarthIncompatible();
 
 protected:
     void AddToPage(TOverlayItem *item, bool batchOpen) override;

@@ -182,6 +182,10 @@ QStringList TOverlayCollection::CreationStatements()
     return {};
 }
 
+void TOverlayCollection::RouteMessage(const QString &, const QString &, const QString &,
+                                      const QString &, const QString &, const QString &)
+{}
+
 void TOverlayCollection::Exec(const QString &script) const
 {
     if (fOwner)

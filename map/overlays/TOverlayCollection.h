@@ -43,6 +43,11 @@ public:
 
     // Statements that create every item in a new page (names drawn where missing).
     virtual QStringList CreationStatements();
+    // A page message addressed to an item of this collection by its script name (the
+    // collections without routing of their own in TMapOverlays: directions, GeoXML
+    // layers). A name no item bears is for the collection to ignore.
+    virtual void RouteMessage(const QString &name, const QString &action, const QString &p1,
+                              const QString &p2, const QString &p3, const QString &p4);
 
 protected:
     virtual std::unique_ptr<TOverlayItem> NewItem() = 0;

@@ -37,7 +37,13 @@ enum TOverlayEventType {
     oeCircleMouseOver,
     oeCircleMouseOut,
     oeCircleChange,
-    oeCircleStyleChange
+    oeCircleStyleChange,
+    oeDirectionLoad,
+    oeDirectionError,
+    oeDirectionMapBlowup,
+    oeDirectionAddWayPoint,
+    oeDirectionAddStep,
+    oeGeoXMLLoad
 };
 
 // One host event of an overlay: the item as sender, its position now, and the values
@@ -57,6 +63,10 @@ struct TOverlayEvent
     int X = 0;
     int Y = 0;
     bool Show = false;
+    // Directions: the page's error text, the waypoint and the step concerned.
+    QString Error;
+    int WayPointIndex = 0;
+    int StepIndex = 0;
 };
 
 class TOverlayOwner
@@ -80,6 +90,10 @@ public:
     virtual int ReturnStatus() const = 0;
     virtual double ReturnArea() const = 0;
     virtual TBounds ReturnBounds() const = 0;
+    // The directions' answer slot ("returndirectionstatus", "upgradingdirection"); owners
+    // without directions keep none.
+    virtual void SetReturnDirectionStatus(int) {}
+    virtual int ReturnDirectionStatus() const { return -1; }
 
     // The overlay (or "map", or empty) last reported under the mouse.
     virtual void SetHoveredItem(const QString &name) = 0;

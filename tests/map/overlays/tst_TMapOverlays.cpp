@@ -73,10 +73,10 @@ TEST_F(OverlaysTest, UnknownNamesRaiseNothing)
         const char *Name;
         const char *Action;
         bool Handled;
-    } cases[] = {{"marker2", "click", true},  {"marker11", "dblclick", true},
-                 {"poly9", "changed", true},  {"circle9", "click", true},
-                 {"direct1", "click", false}, {"geoxml1", "click", false},
-                 {"label1", "click", false},  {"marker1", "unknownaction", true}};
+    } cases[] = {{"marker2", "click", true}, {"marker11", "dblclick", true},
+                 {"poly9", "changed", true}, {"circle9", "click", true},
+                 {"direct1", "click", true}, {"geoxml1", "click", true},
+                 {"label1", "click", false}, {"marker1", "unknownaction", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(overlays.Route(c.Name, c.Action, "", "", "", ""), c.Handled);
