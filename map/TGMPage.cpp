@@ -326,7 +326,48 @@ QString embeddedScript(const char *name)
 
 QStringList ScriptLibraryScripts()
 {
-    return {embeddedScript("MarkerManager.js")};
+    return {embeddedScript("MapIconMaker.js"), embeddedScript("TLabel.js"),
+            embeddedScript("ExtMapTypeControl.js"), embeddedScript("DragZoomControl.js"),
+            embeddedScript("MarkerManager.js")};
+}
+
+QString DirectionScripts()
+{
+    return embeddedScript("Directions.js");
+}
+
+QString StreetViewScript(const TMapStreetView &sv)
+{
+    QString script = embeddedScript("StreetView.js");
+    const QList<std::pair<QLatin1String, QString>> values{
+        {QLatin1String("@BigWindowWidth@"), QString::number(sv.BigWindowWidth)},
+        {QLatin1String("@BigWindowHeight@"), QString::number(sv.BigWindowHeight)},
+        {QLatin1String("@SmallWindowWidth@"), QString::number(sv.SmallWindowWidth)},
+        {QLatin1String("@SmallWindowHeight@"), QString::number(sv.SmallWindowHeight)},
+        {QLatin1String("@BigWindowText@"), QuotedTextToJS(sv.BigWindowText)},
+        {QLatin1String("@BigWindowTitle@"), QuotedTextToJS(sv.BigWindowTitle)},
+    };
+    // One pass over the template, so that a value containing a place-holder's name is
+    // never replaced again.
+    QString out;
+    out.reserve(script.size() + 256);
+    int at = 0;
+    while (at < script.size()) {
+        bool replaced = false;
+        if (script[at] == QLatin1Char('@')) {
+            for (const auto &[name, value] : values) {
+                if (QStringView(script).mid(at).startsWith(name)) {
+                    out += value;
+                    at += name.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            out += script[at++];
+    }
+    return out;
 }
 
 QString TSPScript()

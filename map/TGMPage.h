@@ -10,6 +10,7 @@
 
 class TLayers;
 class TMapControls;
+class TMapStreetView;
 
 namespace TGMPage {
 
@@ -72,6 +73,12 @@ QStringList StreetViewLayerScripts(bool show);
 
 // The page's script libraries, the text of each in the order they are defined.
 QStringList ScriptLibraryScripts();
+
+// The direction helpers: the travel element and the four direction functions.
+QString DirectionScripts();
+
+// The street view marker, client and panorama bubble with the sizes and texts of `sv`.
+QString StreetViewScript(const TMapStreetView &sv);
 
 // The route optimiser's data collection (distances and times between its points).
 QString TSPScript();

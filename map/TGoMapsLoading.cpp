@@ -3,6 +3,7 @@
 // wait is bounded; the load time-outs count elapsed time, so that an address that
 // never answers ends its attempt after TimeOut seconds.
 #include "map/TGMFunctions.h"
+#include "map/TGMOptions.h"
 #include "map/TGMPage.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
@@ -12,6 +13,32 @@
 #include <QElapsedTimer>
 #include <stdexcept>
 
+namespace {
+
+// The build steps that need only what the component shows of itself.
+void InitControlObjects(TGoMaps &maps)
+{
+    maps.ExecJScript(TGMPage::ControlObjectsScript(maps.MapSettings()->UseEarthCompatibilyMode));
+}
+
+void InitDirectionScripts(TGoMaps &maps)
+{
+    maps.ExecJScript(TGMPage::DirectionScripts());
+}
+
+void InitStreetView(TGoMaps &maps)
+{
+    maps.ExecJScript(TGMPage::StreetViewScript(*maps.MapStreetView()));
+}
+
+void InitLayers(TGoMaps &maps)
+{
+    for (const QString &s : TGMPage::LayerScripts(*maps.Layers()))
+        maps.ExecJScript(s);
+}
+
+} // namespace
+
 void TGoMaps::UpdateMap(const QString &address)
 {
     MapReady = false;
@@ -19,10 +46,12 @@ void TGoMaps::UpdateMap(const QString &address)
     if (!IsRunTime || !fHost)
         return;
     applyBrowserFlags();
+    HideStreetViewMan();
     if (fMapSettings->MapType == mtSatellite3D) {
         RestoreEarthView = true;
         fMapSettings->MapType = mtSatellite;
     }
+    ApplyProxy();
     if (fMapSettings->WorkMode == wmOnFly) {
         PageLoaded = false;
         LoadMapOnFly(address);
@@ -123,14 +152,18 @@ void TGoMaps::InitMap(const QString &address, int attempt)
         InitErrorHandler();
         InitScriptLibraries();
         InitMapCursors();
+        InitControlObjects(*this);
         InitMapView(address);
         if (fMapSettings->MapType == mtSatellite3D && !IsGoogleEarthPluginInstalled())
             fMapSettings->MapType = mtSatellite;
         InitMapEvents();
+        InitDirectionScripts(*this);
         InitTSPScripts();
+        InitStreetView(*this);
         InitMarkerOrder();
         InitMarkerManager();
         CreateOverlays();
+        InitLayers(*this);
     } catch (...) {
         fBatchDepth = 0;
         throw;
@@ -176,10 +209,18 @@ void TGoMaps::InitMapCursors()
 
 void TGoMaps::InitMapView(const QString &address)
 {
+    const QString controls
+        = TGMPage::MapViewControlsScript(*fMapControls, fMapSettings->UseEarthCompatibilyMode);
+    if (fMapControls->ShowDragZoomButton)
+        CreateDragZoomControl(true);
+    if (!controls.isEmpty())
+        ExecJScript(controls);
     for (const QString &s :
          TGMPage::MapBehaviourScripts(fMapSettings->DoubleClickZoom, fMapSettings->ScrollWheelZoom,
                                       fMapSettings->EnableDragging))
         ExecJScript(s);
+    if (fMapControls->HideControlMouseOut)
+        ExecJScript(TGMPage::HideControlsOnMouseOutScript());
     double latitude = fMapSettings->Latitude;
     double longitude = fMapSettings->Longitude;
     if (!TextToJS(address).isEmpty()) {
@@ -193,6 +234,8 @@ void TGoMaps::InitMapView(const QString &address)
     }
     ExecJScript(
         TGMPage::MapCenterScript(latitude, longitude, fMapSettings->Zoom, fMapSettings->MapType));
+    for (const QString &s : TGMPage::StreetViewLayerScripts(fMapStreetView->ShowStreetViewLayer))
+        ExecJScript(s);
 }
 
 void TGoMaps::InitMapEvents()

@@ -129,12 +129,51 @@ TEST(PageSteps, StreetViewAndContentLayers)
     EXPECT_EQ(TGMPage::LayerScripts(layers), created + shown);
 }
 
-TEST(PageSteps, ScriptLibrariesAreEmbedded)
+TEST(PageSteps, ScriptLibrariesAreEmbeddedInTheirOrder)
 {
     const QStringList libraries = TGMPage::ScriptLibraryScripts();
-    ASSERT_EQ(libraries.size(), 1);
-    EXPECT_TRUE(libraries[0].contains(QLatin1String("function MarkerManager(map, opts)")));
+    const char *definitions[]
+        = {"var MapIconMaker = {};", "function TLabel()", "function ExtMapTypeControl(options)",
+           "function DragZoomControl(boxStyle, options, callbacks)",
+           "function MarkerManager(map, opts)"};
+    ASSERT_EQ(libraries.size(), int(std::size(definitions)));
+    for (int i = 0; i < libraries.size(); ++i)
+        EXPECT_TRUE(libraries[i].contains(QLatin1String(definitions[i]))) << definitions[i];
     EXPECT_TRUE(TGMPage::TSPScript().contains(QLatin1String("function TSPGetWayStr(curr)")));
+    const QString directions = TGMPage::DirectionScripts();
+    EXPECT_TRUE(directions.startsWith(QLatin1String("// ")));
+    for (const char *f : {"var directiondiv = document.getElementById(\"travel\");",
+                          "function DirectionsAddOverlay(directionname, dNewMarkers, dLatLngs, "
+                          "dIcons, optavoidhighways)",
+                          "function DirectionsLoad(directionname, sdname)",
+                          "function DirectionsChangeMarker(directionname, show)",
+                          "function DirectionsRemoveMarkers(dNewMarkers)"})
+        EXPECT_TRUE(directions.contains(QLatin1String(f))) << f;
+}
+
+TEST(PageSteps, StreetViewScriptCarriesTheBubbleSettingsAsSafeLiterals)
+{
+    TMapStreetView sv;
+    sv.SetBigWindowWidth(640);
+    sv.SetSmallWindowHeight(250);
+    sv.BigWindowTitle = QStringLiteral("Sokak \"görünümü\" @BigWindowWidth@");
+    sv.BigWindowText = QStringLiteral("<b>a</b>\\\n");
+    const QString script = TGMPage::StreetViewScript(sv);
+    EXPECT_TRUE(script.contains(QLatin1String("contentNode.style.width = '640px';")));
+    EXPECT_TRUE(script.contains(QLatin1String("contentNode.style.height = '500px';")));
+    EXPECT_TRUE(script.contains(QLatin1String("smallNode.style.width = '200px';")));
+    EXPECT_TRUE(script.contains(QLatin1String("smallNode.style.height = '250px';")));
+    EXPECT_TRUE(script.contains(QLatin1String("contentNode.innerHTML = \"<b>a</b>\\\\\\n\";")));
+    // A title naming a place-holder is written as it is, not filled in again.
+    EXPECT_TRUE(
+        script.contains(QStringLiteral("maxTitle: \"Sokak \\\"görünümü\\\" @BigWindowWidth@\"")));
+    EXPECT_FALSE(script.contains(QLatin1String("@BigWindowText@")));
+    for (const char *name :
+         {"var svmarker;", "var svclient;", "var lastMarkerLocation;", "var panorama;",
+          "function openPanoramaBubble()", "function onYawChange(newYaw)",
+          "function onNewLocation(lat, lng)", "function onDragEnd()",
+          "function onResponse(response)", "function onPanoramaError(errorCode)"})
+        EXPECT_TRUE(script.contains(QLatin1String(name))) << name;
 }
 
 } // namespace

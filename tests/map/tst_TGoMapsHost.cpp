@@ -1,6 +1,7 @@
 // The map component on the recording script host: what it writes into the page, in
 // which order, how it loads the page in both work modes, and how it reads the page's
 // answers and events, under "." and "," host locales.
+#include "map/TGMOptions.h"
 #include "map/TGMPage.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
@@ -108,11 +109,17 @@ TEST_F(MapHost, OnFlyBuildWritesThePageThenInitialises)
     QStringList expected = TGMPage::MapSizeScripts(false, 0, 0, 640, 480, true);
     expected += TGMPage::ScriptLibraryScripts();
     expected += TGMPage::MapCursorScripts(mcDefault, mcDefault);
+    expected << TGMPage::ControlObjectsScript(true)
+             << TGMPage::MapViewControlsScript(*maps->MapControls(), true);
     expected += TGMPage::MapBehaviourScripts(true, true, true);
     expected << TGMPage::MapCenterScript(37.864555, 32.481766, 12, mtNormal);
+    expected += TGMPage::StreetViewLayerScripts(false);
     expected += TGMPage::MapEventScripts();
-    expected << TGMPage::TSPScript() << TGMPage::MarkerOrderScript()
-             << TGMPage::MarkerManagerScript();
+    expected << TGMPage::DirectionScripts() << TGMPage::TSPScript()
+             << TGMPage::StreetViewScript(*maps->MapStreetView()) << TGMPage::MarkerOrderScript()
+             << TGMPage::MarkerManagerScript()
+             << QStringLiteral("mmanager.refresh();"); // the (empty) markers' step
+    expected += TGMPage::LayerScripts(*maps->Layers());
     EXPECT_EQ(host->statements, expected);
     // The build is pipelined: nothing waits for the page but the flush at its end.
     EXPECT_EQ(host->posted, expected);

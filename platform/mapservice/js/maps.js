@@ -8,6 +8,8 @@ import { GMap2 } from './map/GMap2.js';
 import * as types from './map/MapTypes.js';
 import * as position from './map/GControlPosition.js';
 import * as controls from './map/controls.js';
+import * as layers from './map/layers.js';
+import * as streetview from './map/streetview.js';
 import { GClientGeocoder } from './services/GClientGeocoder.js';
 import * as directions from './services/GDirections.js';
 // The overlay objects publish themselves (GMarker, GIcon, GPolygon, GPolyline …).
@@ -40,6 +42,21 @@ Object.assign(window, {
     GOverviewMapControl: controls.GOverviewMapControl,
     GNavLabelControl: controls.GNavLabelControl,
     GDirections: directions.GDirections,
+    GTrafficOverlay: layers.GTrafficOverlay,
+    GStreetviewOverlay: layers.GStreetviewOverlay,
+    GLayer: layers.GLayer,
+    GStreetviewClient: streetview.GStreetviewClient,
+    GStreetviewPanorama: streetview.GStreetviewPanorama,
+    G_STREETVIEW_NO_NEARBY_PANO: streetview.G_STREETVIEW_NO_NEARBY_PANO,
+    G_STREETVIEW_SERVER_ERROR: streetview.G_STREETVIEW_SERVER_ERROR,
+    G_STREETVIEW_FLASH_NOT_SUPPORTED: streetview.G_STREETVIEW_FLASH_NOT_SUPPORTED,
+    // Panes of GMap2.getPane, bottom to top.
+    G_MAP_MAP_PANE: 0,
+    G_MAP_MARKER_SHADOW_PANE: 1,
+    G_MAP_MARKER_PANE: 2,
+    G_MAP_FLOAT_SHADOW_PANE: 3,
+    G_MAP_MARKER_MOUSE_TARGET_PANE: 4,
+    G_MAP_FLOAT_PANE: 5,
 });
 // The directions status codes and travel modes (G_GEO_*, G_TRAVEL_MODE_*).
 for (const [name, value] of Object.entries(directions)) {

@@ -108,11 +108,20 @@ export class GMap2 {
 
     // Controls.
     addControl(control, position) {
+        // A content layer given as a control (the traffic overlay) is shown as an overlay.
+        if (control && typeof control.getDefaultPosition !== 'function') {
+            this.addOverlay(control);
+            return;
+        }
         if (this._controls.indexOf(control) >= 0) return;
         control._addTo(this, position || control.getDefaultPosition());
         this._controls.push(control);
     }
     removeControl(control) {
+        if (control && typeof control.getDefaultPosition !== 'function') {
+            this.removeOverlay(control);
+            return;
+        }
         const at = this._controls.indexOf(control);
         if (at < 0) return;
         control._removeFrom(this);
@@ -159,6 +168,26 @@ export class GMap2 {
             setDraggingCursor: c => { this._cursors.dragging = String(c); this._applyCursors(); },
         };
     }
+
+    // Panes and pixel positions within them (the panes move with the map).
+    getPane(pane) {
+        const names = ['tilePane', 'shadowPane', 'markerPane', 'overlayPane', 'markerPane', 'popupPane'];
+        return this._leaflet.getPane(names[pane] || 'overlayPane');
+    }
+    fromLatLngToDivPixel(latlng) {
+        const p = this._leaflet.latLngToLayerPoint(latlng.toLeaflet());
+        return new GPoint(p.x, p.y);
+    }
+    fromDivPixelToLatLng(point) {
+        return GLatLng.fromLeaflet(this._leaflet.layerPointToLatLng([point.x, point.y]));
+    }
+    // The map's info window: the events of the opened one ("maximizeend", …) are
+    // raised on this object.
+    getInfoWindow() {
+        if (!this._infoWindow) this._infoWindow = { isHidden: () => !this._leaflet._popup, maximize() {}, restore() {} };
+        return this._infoWindow;
+    }
+    closeInfoWindow() { this._leaflet.closePopup(); }
 
     // There is no Earth plug-in: the callback gets no instance.
     getEarthInstance(callback) { setTimeout(() => callback(null), 0); }

@@ -15,14 +15,40 @@ export class GControl {
     // Called by GMap2.addControl; returns the Leaflet control.
     _addTo(map, position) {
         this._leaflet = this._create(map, position.corner());
-        if (this._leaflet) this._leaflet.addTo(map._leaflet);
+        if (this._leaflet) {
+            this._leaflet.addTo(map._leaflet);
+            const el = this._leaflet.getContainer && this._leaflet.getContainer();
+            const offset = position.offset;
+            if (el && offset) {
+                const vertical = position.corner().startsWith('top') ? 'marginTop' : 'marginBottom';
+                const horizontal = position.corner().endsWith('left') ? 'marginLeft' : 'marginRight';
+                el.style[vertical] = offset.height + 'px';
+                el.style[horizontal] = offset.width + 'px';
+            }
+        }
         return this._leaflet;
     }
     _removeFrom(map) {
         if (this._leaflet) map._leaflet.removeControl(this._leaflet);
         this._leaflet = null;
     }
-    _create() { return null; }
+    // A control written by the page (its prototype a GControl with initialize(map)
+    // returning its element) is put into the corner of its position, with the offset.
+    _create(map, corner) {
+        if (typeof this.initialize !== 'function') return null;
+        const self = this;
+        const Control = L.Control.extend({
+            onAdd() {
+                const el = self.initialize(map);
+                L.DomEvent.disableClickPropagation(el);
+                L.DomEvent.disableScrollPropagation(el);
+                return el;
+            },
+            onRemove() {},
+        });
+        const control = new Control({ position: corner });
+        return control;
+    }
 }
 
 class ZoomControl extends GControl {

@@ -1,0 +1,200 @@
+// The whole page build in real Chromium with every control, library and layer switched
+// on: the page reaches the ready state with no script error, each control is on the
+// map, and the drag-zoom box zooms the map and reports its drag to the host.
+#include "map/TGMOptions.h"
+#include "map/TGMWaits.h"
+#include "map/TGoMaps.h"
+#include "platform/mapservice/TMapService.h"
+
+#include "tests/support/QtPrinters.h"
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PageBrowser : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        service = new MapService::TMapService;
+        ASSERT_TRUE(service->start(0));
+        maps = new TGoMaps;
+        maps->resize(800, 600);
+        maps->show();
+        maps->SetMapServiceUrl(service->baseUrl());
+        maps->OnFlySettleMs = 0;
+        maps->HandleJavascriptError = true;
+        TMapSettings *s = maps->MapSettings();
+        s->SetLatitude(37.864555);
+        s->SetLongitude(32.481766);
+        s->SetZoom(8);
+        s->UseEarthCompatibilyMode = false;
+        s->WorkMode = wmGatewayFile;
+        s->HTMLGatewayFile = service->gatewayUrl().toString();
+        TMapControls *c = maps->MapControls();
+        c->ShowSmallZoom = c->ShowLargeMap = c->ShowSmallMap = c->ShowOverviewMap = true;
+        c->ShowTraffic = c->ShowSmallZoom3D = c->ShowGoogleBar = true;
+        c->ShowTrafficButton = c->ShowTrafficKeyButton = true;
+        c->ShowDragZoomButton = c->ShowDragZoomBackButton = true;
+        c->HideControlMouseOut = true;
+        c->MapMenuOptions.ShowSatellite3DMap = true;
+        maps->MapStreetView()->ShowStreetViewLayer = true;
+        TLayers *l = maps->Layers();
+        l->Wikipedia = l->YouTube = l->Webcams = l->Panoramio = true;
+        QObject::connect(maps, &TGoMaps::OnJavascriptError, maps,
+                         [](QObject *, const QString &e, const QString &line, const QString &url) {
+                             errors << e + QStringLiteral(" @") + url + QLatin1Char(':') + line;
+                         });
+        QObject::connect(maps, &TGoMaps::OnMapInizializeStatus, maps,
+                         [](QObject *, int, int status) {
+                             if (status != 5)
+                                 statuses << status;
+                         });
+        maps->UpdateMap(QString());
+    }
+    static void TearDownTestSuite()
+    {
+        delete maps;
+        delete service;
+    }
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+
+    // The text of an expression evaluated in the page (sent back as a 'getpoint' answer
+    // would lose it, so it travels as the message of a reported error).
+    QString evaluate(const QString &expression)
+    {
+        const qsizetype before = errors.size();
+        maps->ExecJScript(QStringLiteral("external.DecodeJScript('javascript', 'error', String(")
+                          + expression + QStringLiteral("), '', '', '');"));
+        const QString answer = errors.size() > before ? errors.takeLast() : QString();
+        return answer.left(answer.lastIndexOf(QStringLiteral(" @")));
+    }
+
+    static MapService::TMapService *service;
+    static TGoMaps *maps;
+    static QStringList errors;
+    static QList<int> statuses;
+};
+
+MapService::TMapService *PageBrowser::service = nullptr;
+TGoMaps *PageBrowser::maps = nullptr;
+QStringList PageBrowser::errors;
+QList<int> PageBrowser::statuses;
+
+TEST_F(PageBrowser, FullBuildIsReadyWithoutScriptErrors)
+{
+    EXPECT_EQ(statuses, (QList<int>{0, 1, 2, 4}));
+    EXPECT_TRUE(TGoMaps::MapReady);
+    // Errors raised by timers and answers after the build are caught too.
+    TGMWaits::WaitWithMessages(300);
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, EveryLibraryAndControlIsInThePage)
+{
+    const char *defined[] = {"TLabel",
+                             "ExtMapTypeControl",
+                             "DragZoomControl",
+                             "MarkerManager",
+                             "DirectionsAddOverlay",
+                             "DirectionsLoad",
+                             "DirectionsChangeMarker",
+                             "DirectionsRemoveMarkers",
+                             "TSPGetWayStr",
+                             "openPanoramaBubble",
+                             "onPanoramaError",
+                             "importanceMarkerOrder"};
+    for (const char *name : defined)
+        EXPECT_EQ(evaluate(QStringLiteral("typeof ") + QLatin1String(name)),
+                  QStringLiteral("function"))
+            << name;
+    const char *objects[] = {"MapIconMaker",    "mmanager",
+                             "svmarker",        "svclient",
+                             "streetviewlayer", "dzoom",
+                             "layerwikipedia",  "trafficButtonControl",
+                             "navLabelControl", "overviewMapControl"};
+    for (const char *name : objects)
+        EXPECT_EQ(evaluate(QStringLiteral("typeof ") + QLatin1String(name)),
+                  QStringLiteral("object"))
+            << name;
+    // Controls the build added are on the map.
+    const char *added[] = {"scaleControl",         "smallZoomControl",
+                           "largeMapControl",      "smallMapControl",
+                           "mapTypeControl",       "overviewMapControl",
+                           "smallZoomControl3D",   "largeMapControl3D",
+                           "trafficButtonControl", "dzoom"};
+    for (const char *name : added)
+        EXPECT_EQ(evaluate(QStringLiteral("map._controls.indexOf(") + QLatin1String(name)
+                           + QStringLiteral(") >= 0")),
+                  QStringLiteral("true"))
+            << name;
+    EXPECT_EQ(evaluate(QStringLiteral("[document.querySelectorAll('.kv-dragzoom-button').length, "
+                                      "document.querySelectorAll('.kv-extmaptype').length, "
+                                      "document.querySelectorAll('.kv-traffic-key div').length]")),
+              QStringLiteral("1,5,4")); // five map types: three, physical and 3-D
+    EXPECT_EQ(evaluate(QStringLiteral("map.getMapTypes().length")), QStringLiteral("5"));
+}
+
+TEST_F(PageBrowser, DragZoomBoxZoomsTheMapAndReportsTheDrag)
+{
+    bool clicked = false, started = false, ended = false;
+    QList<double> last;
+    auto c1 = QObject::connect(maps, &TGoMaps::OnDragZoomButtonClick, maps,
+                               [&](QObject *) { clicked = true; });
+    auto c2 = QObject::connect(maps, &TGoMaps::OnDragZoomStart, maps,
+                               [&](QObject *) { started = true; });
+    auto c3
+        = QObject::connect(maps, &TGoMaps::OnDragZoomEnd, maps, [&](QObject *) { ended = true; });
+    auto c4 = QObject::connect(maps, &TGoMaps::OnDragZoomDragging, maps,
+                               [&](QObject *, double x1, double y1, double x2, double y2) {
+                                   last = {x1, y1, x2, y2};
+                               });
+    // Mouse input as the page receives it: a click on the button, then a drag on the map
+    // from (310,230) to (490,370), a box that fits the 800 × 600 map four times over.
+    maps->ExecJScript(QStringLiteral(
+        "(function(){var r = map.getContainer().getBoundingClientRect();"
+        "function ev(t, x, y){return new MouseEvent(t, {bubbles: true, clientX: r.left + x, "
+        "clientY: r.top + y, button: 0});}"
+        "document.querySelector('.kv-dragzoom-button').click();"
+        "var cover = document.querySelector('.kv-dragzoom-cover');"
+        "cover.dispatchEvent(ev('mousedown', 310, 230));"
+        "cover.dispatchEvent(ev('mousemove', 400, 300));"
+        "cover.dispatchEvent(ev('mousemove', 490, 370));"
+        "cover.dispatchEvent(ev('mouseup', 490, 370));})();"));
+    TGMWaits::WaitUntil([&] { return ended; }, 3000);
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+    QObject::disconnect(c3);
+    QObject::disconnect(c4);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(last, (QList<double>{310, 230, 490, 370}));
+    // Two zoom levels in (four times is the most that fits), around the box's centre,
+    // which is the map's centre.
+    EXPECT_EQ(evaluate(QStringLiteral("map.getZoom() + ' ' + map.getCenter().toUrlValue(1)")),
+              QStringLiteral("10 37.9,32.5"));
+    EXPECT_EQ(evaluate(QStringLiteral("document.querySelector('.kv-dragzoom-back').style.display")),
+              QStringLiteral("block"));
+    // The back button returns to the view before the zoom.
+    maps->ExecJScript(QStringLiteral("document.querySelector('.kv-dragzoom-back').click();"));
+    EXPECT_EQ(evaluate(QStringLiteral("map.getZoom() + ' ' + map.getCenter().toUrlValue(4)")),
+              QStringLiteral("8 37.8646,32.4818"));
+}
+
+TEST_F(PageBrowser, StreetViewWithoutImageryReportsNoPanorama)
+{
+    QList<int> codes;
+    auto c = QObject::connect(maps, &TGoMaps::OnStreetViewError, maps,
+                              [&](QObject *, int code) { codes << code; });
+    maps->ExecJScript(QStringLiteral("map.addOverlay(svmarker); panorama = {}; onDragEnd();"));
+    TGMWaits::WaitUntil([&] { return !codes.isEmpty(); }, 3000);
+    QObject::disconnect(c);
+    EXPECT_EQ(codes, QList<int>{600});
+    maps->ExecJScript(QStringLiteral("panorama = null; map.removeOverlay(svmarker);"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+} // namespace
