@@ -1,0 +1,141 @@
+// Save and load of the map-state file: the document's frame ("map", "filedata" with the
+// software name and version) and the order of its sections, the version rules of reading,
+// and the map's readiness around a load.
+#include "map/state/TGMMapStatus.h"
+
+#include "map/TGoMaps.h"
+#include "map/overlays/TMapOverlays.h"
+#include "map/state/TGMOverlaysStatus.h"
+#include "map/state/TGMSettingsStatus.h"
+#include "map/state/TGMStatusFields.h"
+#include "map/xml/TGMXml.h"
+#include "map/xml/TGMXmlNode.h"
+
+#include <exception>
+
+using namespace TGMStatusFields;
+using namespace TGMSettingsStatus;
+using namespace TGMOverlaysStatus;
+
+namespace {
+
+const QLatin1String kSoftware("TGoMaps");
+
+template <class F> void Section(TGMXmlNodeList &nodes, const char *name, F body)
+{
+    nodes.AddOpenTag(QLatin1String(name));
+    body();
+    nodes.AddCloseTag();
+}
+
+} // namespace
+
+TGMMapStatus::TGMMapStatus(TGoMaps &map, TMapOverlays &overlays)
+    : fMap(map)
+    , fOverlays(overlays)
+{}
+
+void TGMMapStatus::Write(TGMXml &xml) const
+{
+    TGMXmlNodeList &nodes = xml.Nodes();
+    nodes.Clear();
+    nodes.AddOpenTag(QStringLiteral("map"));
+    Section(nodes, "filedata", [&] {
+        WriteText(nodes, "software", kSoftware);
+        WriteFloat(nodes, "version", Version);
+    });
+    Section(nodes, "mapsettings", [&] { WriteMapSettings(nodes, *fMap.MapSettings()); });
+    Section(nodes, "mapconnection", [&] { WriteMapConnection(nodes, *fMap.MapConnection()); });
+    Section(nodes, "mapcontrols", [&] { WriteMapControls(nodes, *fMap.MapControls()); });
+    Section(nodes, "mapstreetview", [&] { WriteMapStreetView(nodes, *fMap.MapStreetView()); });
+    Section(nodes, "gelayers", [&] { WriteGELayers(nodes, *fMap.GELayers()); });
+    Section(nodes, "gecontrols", [&] { WriteGEControls(nodes, *fMap.GEControls()); });
+    Section(nodes, "markers", [&] { WriteMarkers(nodes, fOverlays.Markers()); });
+    Section(nodes, "polygons", [&] { WritePolygons(nodes, fOverlays.Polygons()); });
+    Section(nodes, "polylines", [&] { WritePolylines(nodes, fOverlays.Polylines()); });
+    Section(nodes, "circles", [&] { WriteCircles(nodes, fOverlays.Circles()); });
+    Section(nodes, "directions", [&] {
+        if (Directions.Write)
+            Directions.Write(nodes);
+    });
+    Section(nodes, "textlabels",
+            [&] { WriteTextLabels(nodes, fOverlays.TextLabels(), fOverlays.Markers()); });
+    Section(nodes, "geoxmls", [&] {
+        if (GeoXMLs.Write)
+            GeoXMLs.Write(nodes);
+    });
+    nodes.AddCloseTag();
+}
+
+void TGMMapStatus::Read(const TGMXml &xml)
+{
+    const TGMXmlNode *root = xml.Nodes().Root();
+    if (!root || root->Children().Count() == 0)
+        throw TGMStatusError("the document has no \"filedata\" element");
+    const TGMXmlNode &filedata = *root->Children().Root();
+    const QString software = ReadText(filedata, "software");
+    if (software != kSoftware)
+        throw TGMStatusError(QStringLiteral("the file was written by \"%1\", not by TGoMaps")
+                                 .arg(software)
+                                 .toStdString());
+    const double version = ReadFloat(filedata, "version");
+    const bool v11 = version >= Version;
+    auto section = [root](const char *name) -> const TGMXmlNode & { return Element(*root, name); };
+
+    if (version >= 1) {
+        ReadMapSettings(section("mapsettings"), *fMap.MapSettings(), v11);
+        ReadMapConnection(section("mapconnection"), *fMap.MapConnection());
+        ReadMapControls(section("mapcontrols"), *fMap.MapControls());
+        ReadMapStreetView(section("mapstreetview"), *fMap.MapStreetView());
+        ReadMarkers(section("markers"), fOverlays.Markers(), v11);
+        ReadPolygons(section("polygons"), fOverlays.Polygons());
+        ReadPolylines(section("polylines"), fOverlays.Polylines());
+        ReadCircles(section("circles"), fOverlays.Circles());
+        const TGMXmlNode &directions = section("directions");
+        if (Directions.Read)
+            Directions.Read(directions);
+        ReadTextLabels(section("textlabels"), fOverlays.TextLabels(), fOverlays.Markers());
+    }
+    if (v11) {
+        ReadGELayers(section("gelayers"), *fMap.GELayers());
+        ReadGEControls(section("gecontrols"), *fMap.GEControls());
+        const TGMXmlNode &geoxmls = section("geoxmls");
+        if (GeoXMLs.Read)
+            GeoXMLs.Read(geoxmls);
+    }
+}
+
+// Every failure of a save or a load is its result (false) with the reason in LastError.
+bool TGMMapStatus::Save(const QString &fileName)
+{
+    fLastError.clear();
+    try {
+        TGMXml xml;
+        Write(xml);
+        xml.SaveToFile(fileName);
+        return true;
+    } catch (const std::exception &e) {
+        fLastError = QString::fromStdString(e.what());
+    }
+    return false;
+}
+
+bool TGMMapStatus::Load(const QString &fileName)
+{
+    fLastError.clear();
+    // No statement may reach the old page while the collections are replaced.
+    const bool wasReady = TGoMaps::MapReady;
+    TGoMaps::MapReady = false;
+    bool read = false;
+    try {
+        TGMXml xml;
+        xml.LoadFromFile(fileName);
+        Read(xml);
+        read = true;
+    } catch (const std::exception &e) {
+        fLastError = QString::fromStdString(e.what());
+    }
+    if (wasReady)
+        fMap.UpdateMap(QString());
+    return read;
+}
