@@ -199,6 +199,10 @@ void TD_Kolvetra_Veri::LocalVeriAfterConnect()
     Q_Noktalar->Open();
     Q_YolPlanlari->Open();
     Q_Bolge->Open();
+    // Every table has now been read, so this is the application's own file: only now may
+    // it be switched to write-ahead logging (a commit then syncs once, still on disk when
+    // the post returns). A missing, foreign or empty file has failed above, untouched.
+    LocalVeri->UseWriteAheadLog();
 }
 
 void TD_Kolvetra_Veri::HataGoster(const QString &Hata, const QString &Aciklama)

@@ -1,6 +1,7 @@
 // The local data module at scale: opening the masters over 100,000 points, 10,000 regions
-// and 1,000 plans; posting one edited record (as installed: each post on disk when it
-// returns, and with the faster "Synchronous=NORMAL" for comparison); locating a point by
+// and 1,000 plans; posting one edited record (as installed: write-ahead log, each post on
+// disk when it returns; beside it the rollback journal and "Synchronous=NORMAL" for
+// comparison, and the disk's own time for one synced page as the floor); locating a point by
 // indexm among 100,000.
 #include "bench/support/Figures.h"
 #include "store/TD_Kolvetra_Veri.h"
@@ -13,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Kolvetra;
 
@@ -67,12 +70,15 @@ void fill(const QString &path)
     QSqlDatabase::removeDatabase(QStringLiteral("fill"));
 }
 
-double postOne(TD_Kolvetra_Veri &veri, const QString &synchronous)
+// Median time of posting one edited point, on the data module's connection as it is
+// (journalMode empty) or after moving the file to another journal mode for comparison.
+double postOne(TD_Kolvetra_Veri &veri, const QString &journalMode)
 {
-    if (!synchronous.isEmpty()) {
-        veri.LocalVeri->Close();
-        veri.LocalVeri->SetSpecificOptions(synchronous);
-        veri.LocalVeri->Open();
+    if (!journalMode.isEmpty()) {
+        QSqlQuery pragma(veri.LocalVeri->handle());
+        if (!pragma.exec(QStringLiteral("PRAGMA journal_mode = ") + journalMode) || !pragma.next()
+            || pragma.value(0).toString().compare(journalMode, Qt::CaseInsensitive) != 0)
+            qFatal("bench store: journal mode %s not set", qPrintable(journalMode));
     }
     Db::Query &n = *veri.Q_Noktalar;
     std::vector<double> samples;
@@ -86,6 +92,36 @@ double postOne(TD_Kolvetra_Veri &veri, const QString &synchronous)
         samples.push_back(t.nsecsElapsed() / 1e6);
     }
     return Figures::median(samples);
+}
+
+// The floor under any durable post: appending one 4 KiB page to a file in the same folder
+// and waiting for the disk (what one synced commit of the log costs at the least).
+double syncFloor(const QString &folder)
+{
+    const QByteArray path = QDir(folder).filePath(QStringLiteral("taban.bin")).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        qFatal("bench store: %s cannot be written", path.constData());
+    const QByteArray page(4096, 'k');
+    std::vector<double> samples;
+    for (int i = 0; i < 100; ++i) {
+        QElapsedTimer t;
+        t.start();
+        if (::write(fd, page.constData(), size_t(page.size())) != page.size() || ::fdatasync(fd))
+            qFatal("bench store: writing %s failed", path.constData());
+        samples.push_back(t.nsecsElapsed() / 1e6);
+    }
+    ::close(fd);
+    ::unlink(path.constData());
+    return Figures::median(samples);
+}
+
+double postOneSyncNormal(TD_Kolvetra_Veri &veri)
+{
+    veri.LocalVeri->Close();
+    veri.LocalVeri->SetSpecificOptions(QStringLiteral("Synchronous=NORMAL"));
+    veri.LocalVeri->Open();
+    return postOne(veri, QString());
 }
 
 } // namespace
@@ -120,8 +156,14 @@ int main(int argc, char **argv)
             qFatal("bench store: locate missed");
     Figures::print("locate_indexm_100k_ms", t.nsecsElapsed() / 1e6 / calls, "ms");
 
+    // As installed (write-ahead log, each commit synced), then side by side the rollback
+    // journal it used before (also synced), then the log with unsynced commits.
+    if (veri.LocalVeri->JournalMode() != u"wal")
+        qFatal("bench store: the data module did not switch the file to its log");
     Figures::print("post_one_record_ms", postOne(veri, QString()), "ms");
-    Figures::print("post_one_record_sync_normal_ms",
-                   postOne(veri, QStringLiteral("Synchronous=NORMAL")), "ms");
+    Figures::print("post_one_record_sync_floor_ms", syncFloor(dir.path()), "ms");
+    Figures::print("post_one_record_rollback_journal_ms", postOne(veri, QStringLiteral("delete")),
+                   "ms");
+    Figures::print("post_one_record_sync_normal_ms", postOneSyncNormal(veri), "ms");
     return 0;
 }

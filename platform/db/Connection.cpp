@@ -287,6 +287,33 @@ void Connection::Open()
         AfterConnect(*this);
 }
 
+QString Connection::JournalMode() const
+{
+    if (driverName() != u"QSQLITE" || !Connected())
+        return QString();
+    QSqlQuery q(handle());
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
+        return QString();
+    return q.value(0).toString().toLower();
+}
+
+bool Connection::UseWriteAheadLog()
+{
+    const QString before = JournalMode();
+    if (before.isEmpty() || before == u"memory")
+        return false;
+    if (before == u"wal")
+        return true;
+    QSqlQuery q(handle());
+    // SQLite answers with the mode in force afterwards: the old one when it could not switch
+    // (no write access to the file or to its folder for the shared-memory file, a lock).
+    const bool switched = q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) && q.next()
+                          && q.value(0).toString().compare(u"wal", Qt::CaseInsensitive) == 0;
+    if (switched)
+        m_modeBeforeWal = before;
+    return switched;
+}
+
 void Connection::Close()
 {
     if (!QSqlDatabase::contains(m_qtName))
@@ -294,6 +321,15 @@ void Connection::Close()
     emit aboutToClose();
     {
         QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+        if (!m_modeBeforeWal.isEmpty() && db.isOpen()) {
+            // Between runs the file keeps its own mode, so that it still opens for reading
+            // from a read-only folder (a log-mode file needs its shared-memory file there).
+            // Another connection still on the file keeps it in log mode: no wait for it.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+            q.exec(QStringLiteral("PRAGMA journal_mode = ") + m_modeBeforeWal);
+        }
+        m_modeBeforeWal.clear();
         db.close();
     }
     QSqlDatabase::removeDatabase(m_qtName);

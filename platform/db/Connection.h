@@ -47,6 +47,15 @@ public:
     void Close();
     bool Connected() const;
 
+    // SQLite only: moves the open file to write-ahead logging, so that a commit costs one
+    // sync of the log instead of the journal's several. Call it only once the file is known
+    // to be the one expected (switching writes the file's header). Returns false and keeps
+    // the file's mode when the switch is not possible (read-only file or folder, another
+    // connection holding it, not SQLite). Close gives the file its earlier mode back.
+    bool UseWriteAheadLog();
+    // SQLite only: the file's journal mode in lower case ("delete", "wal", …), "" otherwise.
+    QString JournalMode() const;
+
     // Runs after a successful Open.
     std::function<void(Connection &)> AfterConnect;
 
@@ -74,6 +83,8 @@ private:
     QStringList m_options;
     QString m_qtName;
     bool m_open = false;
+    // The journal mode the file had before UseWriteAheadLog switched it; empty when not.
+    QString m_modeBeforeWal;
 };
 
 // The ODBC drivers unixODBC has registered (names of odbcinst.ini's sections).

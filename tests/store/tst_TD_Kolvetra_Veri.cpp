@@ -125,6 +125,13 @@ TEST_P(BozukVeritabaniTest, OpeningFailsWithTheLayersMessageAndWritesNothing)
     if (vardi && f.open(QIODevice::ReadOnly)) {
         EXPECT_EQ(f.readAll(), onceki);
     }
+    // No log, shared-memory or journal file was left beside it either (a file already in
+    // log mode makes its own while it is read).
+    const bool gunluklu = onceki.size() > 19 && onceki.at(18) == 2;
+    for (const char *ek : {"-wal", "-shm", "-journal"})
+        if (!gunluklu || QByteArray(ek) == "-journal") {
+            EXPECT_FALSE(QFileInfo::exists(kurulum.yol() + ek)) << ek;
+        }
     // A command that needs a table then fails with the layer's message too, without a crash.
     EXPECT_THROW(veri.Q_Noktalar->Insert(), Db::DbError);
 }
@@ -133,6 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
     Durumlar, BozukVeritabaniTest,
     ::testing::Values(
         BozukDosya{"dosyaYok", [](KurulumVeritabani &) {}, "kolvetra.db3", {}},
+        BozukDosya{"bosDosya",
+                   [](KurulumVeritabani &k) {
+                       QFile f(k.yol());
+                       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                   },
+                   "baglanti",
+                   {}},
         BozukDosya{"tablosuz",
                    [](KurulumVeritabani &k) {
                        k.calistir({"create table baska (x integer)", "drop table baska"});
@@ -166,6 +180,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "Q_Baglanti",
                    {}}),
     [](const auto &info) { return std::string(info.param.ad); });
+
+// Both a file made by the install step (already in log mode) and one that was moved back to
+// the rollback journal are written through the log while open, and keep their mode after.
+class GunlukKipiTest : public VeriModuluTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(GunlukKipiTest, TheInstalledFileIsWrittenThroughTheLogWhileOpenAndLeftInItsOwnMode)
+{
+    ASSERT_TRUE(kurulum.olustur());
+    const QString kip = QString::fromLatin1(GetParam());
+    kurulum.calistir({"pragma journal_mode = " + kip});
+    ASSERT_EQ(kurulum.deger("pragma journal_mode").toString(), kip);
+    {
+        TD_Kolvetra_Veri veri(kurulum.klasor());
+        veri.DataModuleCreate();
+        EXPECT_EQ(veri.LocalVeri->JournalMode(), "wal");
+        EXPECT_EQ(kurulum.deger("pragma journal_mode").toString(), "wal");
+        // Each commit is still synced before the post returns.
+        QSqlQuery q(veri.LocalVeri->handle());
+        ASSERT_TRUE(q.exec("pragma synchronous") && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2) << "synchronous must stay FULL";
+        veri.Q_Noktalar->Append();
+        veri.Q_Noktalar->FieldByName("caption").SetValue(QStringLiteral("Kayıt"));
+        veri.Q_Noktalar->Post();
+        EXPECT_EQ(kurulum.deger("select caption from noktalar").toString(), "Kayıt");
+    }
+    EXPECT_EQ(kurulum.deger("pragma journal_mode").toString(), kip);
+    EXPECT_FALSE(QFileInfo::exists(kurulum.yol() + "-wal"));
+    EXPECT_EQ(kurulum.deger("select caption from noktalar").toString(), "Kayıt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kipler, GunlukKipiTest, ::testing::Values("wal", "delete"));
 
 TEST(HataGosterTest, ShowsTheQuestionTaskDialogWithOneOkButton)
 {
