@@ -1,17 +1,21 @@
-// Not a benchmark: draws a list window with its grid and the two task dialogs under a
-// light and a dark skin into PNG files, to look at the skins after changing them.
+// Not a benchmark: draws a list window with its grid, the server-type list, the two task
+// dialogs and a ribbon under a light and a dark skin into PNG files, to look at the skins
+// after changing them.
 //   ui_screenshots <output folder>
 #include "platform/ui/Grid.h"
 #include "platform/ui/MemoryDataLink.h"
 #include "platform/ui/NavigatorBar.h"
 #include "platform/ui/Skins.h"
 #include "platform/ui/TaskDialog.h"
+#include "platform/ui/ribbon/Ribbon.h"
+#include "platform/ui/ribbon/RibbonGroup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Kolvetra::Ui;
@@ -31,6 +35,54 @@ QIcon dot(const QColor &colour, bool square = false)
     else
         p.drawEllipse(QRectF(2.5, 2.5, 11, 11));
     return QIcon(pm);
+}
+
+// The program's own ribbon images, read from the source tree.
+QIcon appIcon(const char *name)
+{
+    return QIcon(QStringLiteral(KOLVETRA_SOURCE_DIR "/app/resources/icons/") + name
+                 + QStringLiteral(".svg"));
+}
+
+// A ribbon with a page of the main window's commands, alone in a window.
+void buildRibbon(Platform::Ribbon &r)
+{
+    using Kind = Platform::RibbonItemKind;
+    auto *map = r.addTab("rt_kolvetra", "Harita");
+    r.addTab("rt_noktalar", "Noktalar");
+    r.addTab("rt_bolgeler", "Bölgeler");
+    r.addTab("rt_yoltarifleri", "Yol Tarifleri");
+    r.applicationButton()->setText("Kolvetra");
+    auto large = [&](const char *name, Kind kind, const char *caption, const char *icon) {
+        auto *item = r.addItem(kind, name, caption);
+        item->setIcon(appIcon(icon));
+        return item;
+    };
+    auto *view = map->addGroup("g_gorunum", "Görünüm");
+    view->addItem(large("A_Arayuz", Kind::List, "Arayüz", "preferences-desktop-theme"));
+    auto *full = large("A_BasitGorunum", Kind::CheckButton, "Tam Ekran", "view-fullscreen");
+    full->setDown(true);
+    view->addItem(full);
+    view->addItem(large("A_ProgramHakkinda", Kind::LargeButton, "Program Hakkında", "help-about"));
+    auto *windows = map->addGroup("g_pencereler", "Pencereler");
+    windows->addItem(large("A_Cariler", Kind::CheckButton, "Noktalar", "mark-location"));
+    windows->addItem(large("A_Bolgeler", Kind::CheckButton, "Bölgeler", "draw-polygon"));
+    windows->addItem(large("A_YolTarifleri", Kind::CheckButton, "Tarifler", "routeplanning"));
+    auto *layers = map->addGroup("g_katmanlar", "Katmanlar");
+    layers->addColumn({large("A_Resimler", Kind::CheckButton, "Resimler", "camera-photo"),
+                       large("A_Videolar", Kind::CheckButton, "Videolar", "camera-video"),
+                       large("A_Yollar", Kind::CheckButton, "Yollar", "path-mode-polyline")});
+    auto *width = large("A_NoktaGenislik", Kind::SpinEdit, "Genişlik", "zoom-fit-width");
+    width->setRange(8, 64);
+    width->setValue(32);
+    auto *del = large("A_NoktaSil", Kind::LargeButton, "Nokta Sil", "edit-delete");
+    del->setEnabled(false);
+    layers->addColumn({large("A_Izgara", Kind::CheckButton, "Izgara", "show-grid"), width});
+    auto *output = map->addGroup("g_cikti", "Çıktı");
+    output->addItem(large("A_Yazdir", Kind::LargeButton, "Ekranı Yazdır", "document-print"));
+    output->addItem(large("A_MailGonder", Kind::LargeButton, "Mail Gönder", "mail-send"));
+    output->addItem(del);
+    r.addQuickAccessItem(r.item("A_Yazdir"));
 }
 
 void save(QWidget &w, const QString &path)
@@ -131,6 +183,31 @@ int main(int argc, char **argv)
         input.setText("Batıkent Ankara");
         input.setExpanded(true);
         save(input, out + "/input-dialog-" + skin + ".png");
+
+        MemoryDataLink servers(
+            {{"prg_servertipi", FieldKind::Integer, 0}, {"tanimi", FieldKind::Text, 200}});
+        servers.setRows({{4, "Muhasebe veritabanı"},
+                         {5, "Yerel kayıtlar"},
+                         {1, "Satış raporları"},
+                         {3, "Stok (Firebird)"}});
+        Grid serverList;
+        GridColumn type("prg_servertipi", "Server Tipi", 220, GridColumn::Kind::Image);
+        type.images = {{1, dot(QColor(200, 60, 40), true), "MICROSOFT SQL SERVER"},
+                       {3, dot(QColor(220, 120, 30)), "INTERBASE (FIREBIRD)"},
+                       {4, dot(QColor(50, 100, 170)), "POSTGRESQL"},
+                       {5, dot(QColor(40, 140, 200), true), "SQLITE"}};
+        type.imageCaptions = true;
+        serverList.setColumns({type, GridColumn("tanimi", "Tanımı", 328)});
+        serverList.setDataLink(&servers);
+        serverList.setRowHeight(35);
+        serverList.setStretchColumns(true);
+        serverList.resize(548, 240);
+        save(serverList, out + "/server-list-" + skin + ".png");
+
+        Platform::Ribbon ribbon;
+        buildRibbon(ribbon);
+        ribbon.resize(900, 150);
+        save(ribbon, out + "/ribbon-" + skin + ".png");
     }
     return 0;
 }

@@ -194,6 +194,7 @@ RibbonTab *Ribbon::addTab(const QString &name, const QString &caption)
     fTabs.append(tab);
     fPages->addWidget(page);
     fTabBar->addTab(caption);
+    fitTabs();
     return tab;
 }
 
@@ -215,8 +216,7 @@ void Ribbon::setTabVisible(RibbonTab *tab, bool visible)
     fTabBar->setTabVisible(fTabs.indexOf(tab), visible);
     // The tab strip's width follows its visible tabs; without this it keeps the width it
     // had and scrolls the tabs that were shown later.
-    fTabBar->updateGeometry();
-    fTabBar->adjustSize();
+    fitTabs();
 }
 
 RibbonTab *Ribbon::activeTab() const
@@ -315,6 +315,26 @@ void Ribbon::applyScheme(const QString &name)
     }
     setProperty("colorScheme", fColorScheme);
     setStyleSheet(Gorunum(fColorScheme));
+    fitTabs();
+    // Item images are drawn for the scheme when painted (dark schemes lighten their ink).
+    update();
+    for (QWidget *child : findChildren<QWidget *>())
+        child->update();
+}
+
+void Ribbon::fitTabs()
+{
+    // The tab strip's width follows its tabs as the scheme's style sizes them; a width
+    // worked out before the style was applied would scroll the last tabs out of sight.
+    fTabBar->ensurePolished();
+    fTabBar->updateGeometry();
+    fTabBar->adjustSize();
+}
+
+void Ribbon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitTabs();
 }
 
 QMenu *Ribbon::contextMenu(RibbonItem *item)

@@ -94,9 +94,11 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyScheme(const QString &name);
+    void fitTabs();
     void rebuildQuickAccess();
     // Makes the active page fit the ribbon's width: compact groups, then collapsed ones
     // from the right.

@@ -3,14 +3,87 @@
 // opens, from the item's current content.
 #include "platform/ui/ribbon/RibbonItem.h"
 
+#include "platform/ui/Skins.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QGridLayout>
+#include <QIconEngine>
 #include <QMenu>
+#include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidgetAction>
 
 namespace Platform {
+
+namespace {
+
+// Draws an item's image in the ribbon's colour scheme: on a dark scheme the dark grey ink
+// of monochrome images is drawn in the scheme's text colour, so that the image stays
+// visible; coloured parts keep their colour. Light schemes show the image as it is.
+class SchemeIconEngine final : public QIconEngine
+{
+public:
+    SchemeIconEngine(const QIcon &icon, const QObject *ribbon)
+        : m_icon(icon)
+        , m_ribbon(ribbon)
+    {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return recoloured(m_icon.pixmap(size, mode, state));
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return recoloured(m_icon.pixmap(size, scale, mode, state));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_icon.availableSizes(mode, state);
+    }
+    bool isNull() override { return m_icon.isNull(); }
+    QString key() const override { return QStringLiteral("RibbonSchemeIcon"); }
+    QIconEngine *clone() const override { return new SchemeIconEngine(m_icon, m_ribbon); }
+
+private:
+    QPixmap recoloured(const QPixmap &source) const
+    {
+        QString scheme = m_ribbon ? m_ribbon->property("colorScheme").toString() : QString();
+        if (scheme.isEmpty())
+            scheme = Kolvetra::Ui::Skins::current();
+        const Kolvetra::Ui::SkinColours colours = Kolvetra::Ui::Skins::colours(scheme);
+        if (!colours.dark || source.isNull())
+            return source;
+        QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QColor ink = colours.text;
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgba(line[x]);
+                if (c.alpha() > 0 && c.hslSaturation() < 48 && c.lightness() < 100)
+                    line[x] = qRgba(ink.red(), ink.green(), ink.blue(), c.alpha());
+            }
+        }
+        QPixmap out = QPixmap::fromImage(image);
+        out.setDevicePixelRatio(source.devicePixelRatio());
+        return out;
+    }
+
+    QIcon m_icon;
+    QPointer<const QObject> m_ribbon;
+};
+
+} // namespace
 
 RibbonItem::RibbonItem(RibbonItemKind kind, const QString &name, const QString &caption,
                        QObject *parent)
@@ -77,7 +150,7 @@ QIcon RibbonItem::icon() const
 
 void RibbonItem::setIcon(const QIcon &icon)
 {
-    fAction->setIcon(icon);
+    fAction->setIcon(icon.isNull() ? icon : QIcon(new SchemeIconEngine(icon, parent())));
 }
 
 bool RibbonItem::isEnabled() const

@@ -385,11 +385,16 @@ TEST(Ribbon, FollowsTheSkinAndItsColourScheme)
     ASSERT_TRUE(Skins::apply("Foggy"));
     Ribbon r;
     auto *tab = r.addTab("rt_kolvetra", "Harita");
+    r.addTab("rt_noktalar", "Noktalar");
+    r.addTab("rt_yoltarifleri", "Yol Tarifleri");
     tab->addGroup("g", "Görünüm")->addItem(r.addItem(Kind::LargeButton, "A_Tam", "Tam Ekran"));
     r.resize(700, 158);
     r.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
     EXPECT_EQ(r.colorScheme(), "Foggy");
+    auto *bar = r.findChild<QTabBar *>();
+    EXPECT_LE(bar->tabRect(bar->count() - 1).right(), bar->width())
+        << "tabs sized before the scheme's style was applied are cut off";
     const RibbonLook foggy = Look(r);
     EXPECT_GT(foggy.bar.lightness(), 170);
     EXPECT_GT(foggy.page.lightness(), 170);
@@ -404,6 +409,19 @@ TEST(Ribbon, FollowsTheSkinAndItsColourScheme)
     EXPECT_LT(dark.page.lightness(), 110);
     EXPECT_GT(dark.lightPagePixels, 20) << "captions must turn light on a dark ribbon";
 
+    // Monochrome images take the scheme's text colour on a dark scheme; coloured ones stay.
+    RibbonItem *mono = r.addItem(Kind::LargeButton, "A_Mono", "Siyah");
+    RibbonItem *red = r.addItem(Kind::LargeButton, "A_Red", "Kırmızı");
+    QPixmap black(16, 16), redSquare(16, 16);
+    black.fill(QColor(0x23, 0x26, 0x29));
+    redSquare.fill(QColor(0xda, 0x44, 0x53));
+    mono->setIcon(QIcon(black));
+    red->setIcon(QIcon(redSquare));
+    auto centre
+        = [](RibbonItem *item) { return item->icon().pixmap(16, 16).toImage().pixelColor(8, 8); };
+    EXPECT_EQ(centre(mono), Skins::colours("DarkSide").text);
+    EXPECT_EQ(centre(red), QColor(0xda, 0x44, 0x53));
+
     // The scheme set by name, as the skin list does; an unknown name keeps the look.
     r.setColorScheme("pumpkin");
     const RibbonLook pumpkin = Look(r);
@@ -416,6 +434,7 @@ TEST(Ribbon, FollowsTheSkinAndItsColourScheme)
     // Back to the first skin: its colours again (the gradient may shift by a shade when
     // the layout settles).
     ASSERT_TRUE(Skins::apply("Foggy"));
+    EXPECT_EQ(centre(mono), QColor(0x23, 0x26, 0x29)) << "light schemes show images as they are";
     const QColor back = Look(r).bar;
     EXPECT_LE(qAbs(back.red() - foggy.bar.red()) + qAbs(back.green() - foggy.bar.green())
                   + qAbs(back.blue() - foggy.bar.blue()),
