@@ -80,6 +80,7 @@ DbCodeEdit::DbCodeEdit(QWidget *parent)
         m_undo->clear(); // another record: its history starts afresh
     }))
 {
+    m_gutter->setObjectName(QStringLiteral("CodeGutter"));
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::Monospace);
     font.setFixedPitch(true);

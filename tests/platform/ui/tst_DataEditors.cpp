@@ -14,6 +14,7 @@
 #include "platform/ui/NumberFormat.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -263,4 +264,99 @@ TEST(DataEditors, BinaryBoxSaysWhetherItHoldsDataAndOffersItsButton)
     QSignalSpy clicked(&blob, &DbBlobEdit::buttonClicked);
     blob.button()->click();
     EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST(DataEditors, NumberAndSpinBoxesRefuseWhatTheirFieldsCannotHold)
+{
+    // Keys and pastes into a number box that allows 0 to 1 under the Turkish format.
+    struct Case
+    {
+        const char *start;
+        const char *typed; // typed at the end, key by key
+        const char *pasted;
+        const char *expected;
+    };
+    const QList<Case> cases = {
+        {"", "-5", nullptr, "5"},         // no minus below a minimum of 0
+        {"", "0,2,5", nullptr, "0,25"},   // one decimal comma only
+        {"", "1a b", nullptr, "1"},       // letters and blanks
+        {"0,5", nullptr, "12abc", "0,5"}, // a paste with text is refused whole
+        {"0,5", nullptr, "7", "0,57"},    // a paste of digits is taken
+    };
+    for (const Case &c : cases) {
+        auto link = regions();
+        QWidget window;
+        auto *box = new DbNumberEdit(&window);
+        box->setLocale(Turkish);
+        box->setMinimum(0);
+        box->setMaximum(1);
+        box->bind(link.get(), "saydamlik");
+        window.show();
+        box->setFocus();
+        QApplication::processEvents();
+        box->setText(c.start);
+        box->end(false);
+        if (c.typed)
+            typeText(box, c.typed);
+        if (c.pasted) {
+            QApplication::clipboard()->setText(c.pasted);
+            box->paste();
+        }
+        EXPECT_EQ(box->text(), c.expected) << c.start << " + " << (c.typed ? c.typed : c.pasted);
+    }
+
+    auto link = regions();
+    DbSpinEdit spin;
+    spin.setRange(0, 10);
+    spin.bind(link.get(), "cizgikalinligi");
+    spin.show();
+    spin.setFocus();
+    spin.selectAll();
+    typeText(&spin, "99");
+    EXPECT_LE(spin.value(), 10);
+    EXPECT_LE(link->fieldValue("cizgikalinligi").toInt(), 10)
+        << "beyond the maximum reached the field";
+    typeText(&spin, "x");
+    EXPECT_FALSE(spin.text().contains('x'));
+}
+
+TEST(DataEditors, CodeEditorNumbersItsLinesAndMarksItsRightMargin)
+{
+    auto link = regions();
+    link->setFieldValue("srg_sql", "select *\nfrom noktalar\nwhere id = :id");
+    DbCodeEdit code;
+    code.bind(link.get(), "srg_sql");
+    code.setRightMargin(20);
+    code.resize(600, 200);
+    code.show();
+    QApplication::processEvents();
+
+    const QImage view = code.viewport()->grab().toImage();
+    const QColor base = code.palette().color(QPalette::Base);
+    const int x = qRound(code.document()->documentMargin()
+                         + QFontMetrics(code.font()).horizontalAdvance('M') * 20);
+    int marked = 0;
+    for (int y = 0; y < view.height(); ++y)
+        marked += view.pixelColor(x, y) != base;
+    EXPECT_GT(marked, view.height() / 4) << "no margin line at column 20";
+    int beyond = 0;
+    for (int y = 0; y < view.height(); ++y)
+        beyond += view.pixelColor(x + 30, y) != base;
+    EXPECT_EQ(beyond, 0);
+
+    // The gutter holds the numbers of the three lines and nothing below them.
+    auto *gutter = code.findChild<QWidget *>("CodeGutter");
+    ASSERT_NE(gutter, nullptr);
+    const QImage numbers = gutter->grab().toImage();
+    const QColor window = code.palette().color(QPalette::Window);
+    const int lineHeight = QFontMetrics(code.font()).height();
+    auto inkedBetween = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom && y < numbers.height(); ++y)
+            for (int px = 0; px < numbers.width(); ++px)
+                n += numbers.pixelColor(px, y) != window;
+        return n;
+    };
+    EXPECT_GT(inkedBetween(0, lineHeight * 3 + 4), 20);
+    EXPECT_EQ(inkedBetween(lineHeight * 4 + 4, numbers.height()), 0);
 }
