@@ -50,7 +50,7 @@ struct CompiledObject
     ReportFrame frame;
     MemoExpression expression;
     QImage picture;
-    std::optional<QFontMetricsF> growMetrics; // memos that grow with their text
+    std::optional<QFontMetricsF> metrics; // memos that grow or fit their width to their text
 };
 
 struct CompiledBand
@@ -170,13 +170,13 @@ bool Layout::compileObject(const ReportObject &o, CompiledObject &c, QString *er
         return false;
     }
     c.expression = *compiled;
-    if (o.grow) {
+    if (o.grow || o.autoWidth) {
         QFont f(c.font.family);
         f.setPixelSize(c.font.pixelSize);
         f.setBold(c.font.bold);
         f.setItalic(c.font.italic);
         f.setHintingPreference(QFont::PreferNoHinting);
-        c.growMetrics.emplace(f);
+        c.metrics.emplace(f);
     }
     return true;
 }
@@ -205,7 +205,7 @@ bool Layout::compilePage(const ReportPage &page, QList<CompiledBand> &bands,
             CompiledObject c;
             if (!compileObject(o, c, error))
                 return false;
-            cb.grows = cb.grows || c.growMetrics.has_value();
+            cb.grows = cb.grows || o.grow;
             cb.objects.append(c);
         }
         bands.append(cb);
@@ -278,14 +278,9 @@ void Layout::printObject(const CompiledObject &c, double x, double y, double hei
         item.vAlign = o.vAlign;
         item.wordWrap = o.wordWrap;
         if (o.autoWidth) {
-            QFont f(c.font.family);
-            f.setPixelSize(c.font.pixelSize);
-            f.setBold(c.font.bold);
-            f.setItalic(c.font.italic);
-            const QFontMetricsF fm(f);
             double widest = 0;
             for (const QString &l : item.text.split(QLatin1Char('\n')))
-                widest = qMax(widest, fm.horizontalAdvance(l));
+                widest = qMax(widest, c.metrics->horizontalAdvance(l));
             item.rect.setWidth(widest * MmPerPixel + 1.0);
         }
         break;
@@ -324,9 +319,9 @@ BandSize Layout::measure(const CompiledBand &band, double maxHeight)
     bool anyGrows = false;
     for (int i = 0; i < band.objects.size(); ++i) {
         const CompiledObject &c = band.objects.at(i);
-        if (!c.growMetrics)
-            continue;
         const ReportObject &o = *c.object;
+        if (!o.grow)
+            continue;
         bool needsTotal = false;
         const QString text = evaluate(c, needsTotal);
         if (text.isEmpty())
@@ -334,8 +329,7 @@ BandSize Layout::measure(const CompiledBand &band, double maxHeight)
         const int flags = Qt::AlignLeft | Qt::AlignTop | (o.wordWrap ? Qt::TextWordWrap : 0);
         const QRectF box(0, 0, o.width / MmPerPixel, 1e7);
         // Half a pixel of slack: devices of other resolutions round glyph positions apart.
-        const double h
-            = (c.growMetrics->boundingRect(box, flags, text).height() + 0.5) * MmPerPixel;
+        const double h = (c.metrics->boundingRect(box, flags, text).height() + 0.5) * MmPerPixel;
         if (h > o.height + 1e-6) {
             needed[i] = h;
             anyGrows = true;
@@ -351,7 +345,7 @@ BandSize Layout::measure(const CompiledBand &band, double maxHeight)
         const CompiledObject &c = band.objects.at(i);
         const ReportObject &o = *c.object;
         double h = o.height;
-        if (c.growMetrics)
+        if (o.grow)
             h = qMin(qMax(o.height + growth, needed.at(i)), size.height - o.top);
         size.objectHeights.append(qMax(o.height, h));
     }

@@ -7,6 +7,7 @@
 #include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFileExport.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -130,27 +131,23 @@ void ReportPreview::updateState()
 
 void ReportPreview::print()
 {
+    if (pageCount() == 0)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Yazdır"));
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QPainter painter;
-    for (int i = 0; i < pageCount(); ++i) {
-        const PreparedPage &page = fReport.pages.at(i);
-        printer.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
-        if (i == 0) {
-            if (!painter.begin(&printer)) {
-                ReportErrorDialog::show(this, QStringLiteral("Yazıcı kullanılamıyor."));
-                return;
-            }
-        } else {
-            printer.newPage();
-        }
-        PageRenderer::paint(painter, page, printer.resolution() / 25.4);
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(fPage + 1, fPage + 1);
     }
-    painter.end();
+    QString error;
+    if (!ReportPrinter::print(printer, fReport, &error))
+        ReportErrorDialog::show(this, error);
 }
 
 void ReportPreview::exportReport()
