@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTcpSocket>
 #include <QThread>
+#include <QUrlQuery>
 
 namespace MapService {
 
@@ -43,7 +44,11 @@ private:
             responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
             return;
         }
-        const TServiceReply reply = serviceContent(request.url().path(), fBase, fOptions);
+        const QString path = request.url().path();
+        // The chart images are the one content that depends on the query.
+        const TServiceReply reply = path == QLatin1String("/chart")
+                                        ? chartContent(QUrlQuery(request.url()))
+                                        : serviceContent(path, fBase, fOptions);
         if (reply.status != 200) {
             responder.write(QByteArrayLiteral("not found"),
                             {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", "*"}},

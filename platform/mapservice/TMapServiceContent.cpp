@@ -2,6 +2,7 @@
 // compiled into this library (":/mapservice/…"); images are drawn on request.
 #include "platform/mapservice/TMapServiceContent.h"
 
+#include "platform/mapservice/TChartImages.h"
 #include "platform/mapservice/TIconImages.h"
 
 #include <QFile>
@@ -53,6 +54,14 @@ TServiceReply configScript(const QString &base, const TServiceOptions &options)
 
 } // namespace
 
+TServiceReply chartContent(const QUrlQuery &query)
+{
+    const QByteArray png = TChartImages::ChartPng(query);
+    if (png.isEmpty())
+        return {};
+    return {200, "image/png", png};
+}
+
 QByteArray pingText()
 {
     return QByteArrayLiteral("Kolvetra map service");
@@ -73,6 +82,11 @@ TServiceReply serviceContent(const QString &path, const QString &base,
         return resource(path.mid(1), path);
     if (path.startsWith(QLatin1String("/data/")))
         return resource(QStringLiteral("data/") + path.mid(6), path);
+    if (path.startsWith(QLatin1String("/mapfiles/cb/"))) {
+        const QByteArray png = TChartImages::StreetViewPng(path.mid(13));
+        if (!png.isEmpty())
+            return {200, "image/png", png};
+    }
     if (path.startsWith(QLatin1String("/kolvetra/"))) {
         const QByteArray png = TIconImages::image(path.mid(9));
         if (!png.isEmpty())

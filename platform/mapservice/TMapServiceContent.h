@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QUrlQuery>
 
 namespace MapService {
 
@@ -27,6 +28,10 @@ struct TServiceOptions
 // where `base` is the service's own root address ("http://127.0.0.1:port/").
 TServiceReply serviceContent(const QString &path, const QString &base,
                              const TServiceOptions &options);
+
+// The answer at "/chart": a marker picture drawn for the chart query (404 for an unknown
+// chart type).
+TServiceReply chartContent(const QUrlQuery &query);
 
 // The text the service answers at "/kolvetra/ping", by which a second instance of the
 // application recognises a running service.
