@@ -1,6 +1,7 @@
 // Grid over 100,000 rows: opening it (built, bound, shown and painted), filtering as the
-// user types (each keystroke: filter plus repaint), and a repaint after scrolling a page,
-// side by side with 1,000 rows to show that repaints do not grow with the row count.
+// user types (each keystroke: filter plus repaint, in elapsed and in processor time), and a
+// repaint after scrolling a page, side by side with 1,000 rows to show that repaints do not
+// grow with the row count.
 #include "platform/ui/Grid.h"
 #include "bench/support/Figures.h"
 #include "platform/ui/MemoryDataLink.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
+#include <ctime>
 
 using namespace Kolvetra::Ui;
 
@@ -99,7 +101,7 @@ int main(int argc, char **argv)
     // Typing "istanbul" and then deleting it again, keystroke by keystroke, in a fresh
     // grid each round. A user needs a moment to click into the filter row: the grid uses
     // such idle time to prepare the column's texts; the cold figure types at once.
-    std::vector<double> keys, worst, cold;
+    std::vector<double> keys, worst, worstCpu, cold;
     for (int round = 0; round < 6; ++round) {
         const bool idleFirst = round % 2 == 0;
         Grid grid;
@@ -120,17 +122,27 @@ int main(int argc, char **argv)
             continue;
         }
         QString typed;
-        double roundWorst = 0;
+        double roundWorst = 0, roundWorstCpu = 0;
         const QString word = "istanbul";
         auto keystroke = [&](const QString &text) {
             QElapsedTimer t;
             t.start();
+            timespec c0, c1, c2;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
             grid.setFilterText(1, text);
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
+            const double filtered = t.nsecsElapsed() / 1e6;
             grid.view()->viewport()->grab();
             const double ms = t.nsecsElapsed() / 1e6;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c2);
             keys.push_back(ms);
+            auto cpu = [](timespec a, timespec b) {
+                return (b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) / 1e6;
+            };
+            roundWorstCpu = std::max(roundWorstCpu, cpu(c0, c2));
             if (qEnvironmentVariableIsSet("KOLVETRA_BENCH_VERBOSE"))
-                fprintf(stderr, "key %s %.2f\n", qPrintable(text), ms);
+                fprintf(stderr, "key %s %.2f (filter %.2f) cpu filter %.2f paint %.2f\n",
+                        qPrintable(text), ms, filtered, cpu(c0, c1), cpu(c1, c2));
             roundWorst = std::max(roundWorst, ms);
         };
         for (const QChar ch : word)
@@ -140,9 +152,13 @@ int main(int argc, char **argv)
             keystroke(typed);
         }
         worst.push_back(roundWorst);
+        worstCpu.push_back(roundWorstCpu);
     }
     Figures::print("grid_filter_keystroke_ms", Figures::median(worst), "ms");
     Figures::print("grid_filter_keystroke_median_ms", Figures::median(keys), "ms");
+    // The same worst keystroke in processor time of the window's thread: the work itself,
+    // without the waits of a machine shared with other programs.
+    Figures::print("grid_filter_keystroke_cpu_ms", Figures::median(worstCpu), "ms");
     Figures::print("grid_filter_first_keystroke_cold_ms", Figures::median(cold), "ms");
 
     Figures::print("grid_scroll_repaint_100k_ms", scrollRepaint(big.get()), "ms");
