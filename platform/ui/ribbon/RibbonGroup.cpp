@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,6 +46,30 @@ public:
         s.setWidth(qMax(iconSize().width() + 12, text + 12));
         return s;
     }
+};
+
+// The image of a spin edit's caption, drawn from the item's icon at every paint so that it
+// follows the ribbon's colour scheme.
+class ItemImage : public QWidget
+{
+public:
+    ItemImage(RibbonItem *item, QWidget *parent)
+        : QWidget(parent)
+        , fItem(item)
+    {
+        setFixedSize(16, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        fItem->icon().paint(&p, rect(), Qt::AlignCenter,
+                            isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+
+private:
+    RibbonItem *fItem;
 };
 
 } // namespace
@@ -186,8 +211,7 @@ QWidget *RibbonGroup::smallView(RibbonItem *item)
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(2, 1, 2, 1);
     row->setSpacing(4);
-    auto *icon = new QLabel(w);
-    icon->setPixmap(item->icon().pixmap(16, 16));
+    auto *icon = new ItemImage(item, w);
     auto *label = new QLabel(item->caption(), w);
     auto *spin = new QSpinBox(w);
     spin->setObjectName(item->name() + QStringLiteral("_edit"));
