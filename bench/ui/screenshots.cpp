@@ -1,7 +1,7 @@
 // Not a benchmark: draws a list window with its grid, the server-type list, the two task
 // dialogs and a ribbon under a light and a dark skin into PNG files, to look at the skins
 // after changing them.
-//   ui_screenshots <output folder>
+//   ui_screenshots <output folder> [skin…]   (default: Foggy DarkSide)
 #include "platform/ui/Grid.h"
 #include "platform/ui/MemoryDataLink.h"
 #include "platform/ui/NavigatorBar.h"
@@ -113,7 +113,12 @@ int main(int argc, char **argv)
                     {"03.png", true, QVariant(), "Iğdır Satış", "Merkez, Atatürk caddesi"}});
     points.setCurrentRow(1);
 
-    for (const QString &skin : {QStringLiteral("Foggy"), QStringLiteral("DarkSide")}) {
+    QStringList skins;
+    for (int i = 2; i < argc; ++i)
+        skins << QString::fromLocal8Bit(argv[i]);
+    if (skins.isEmpty())
+        skins = {QStringLiteral("Foggy"), QStringLiteral("DarkSide")};
+    for (const QString &skin : skins) {
         Skins::apply(skin);
         QWidget window;
         window.setWindowTitle("Noktalar");
