@@ -149,7 +149,12 @@ int TDirection::QueryStatus()
     if (!host || !MapReady())
         return 0;
     host->SetDirectionStatus(-1);
-    Exec(DirectionStatusQuery(fName));
+    try {
+        Exec(DirectionStatusQuery(fName));
+    } catch (const std::runtime_error &) {
+        // A page without the direction's object answers nothing: no status.
+        return 0;
+    }
     if (host->DirectionStatus() == -1)
         host->WaitForDirectionStatus(kStatusWaitMs);
     // No answer within the wait (for instance a statement that failed) counts as 0.

@@ -356,6 +356,21 @@ TEST_F(DirectionTest, ZoomAndBlowupFollowTheStatusQuery)
     }
 }
 
+TEST_F(DirectionTest, StatusQueryThatFailsInThePageCountsAsNoStatus)
+{
+    TDirection *d = NewDirection(true);
+    DeliverTwoLegs();
+    owner.OnExec = [](const QString &s) {
+        if (s.startsWith(QStringLiteral("if (direct1)")))
+            throw std::runtime_error("ReferenceError: direct1 is not defined");
+    };
+    EXPECT_NO_THROW(d->ZoomDirection());
+    EXPECT_NO_THROW(d->ShowStepMapBlowup(0));
+    EXPECT_EQ(owner.Statements.size(), 2);
+    EXPECT_TRUE(host.EventsOf(deDirectionMapBlowup).empty());
+    EXPECT_EQ(host.Waits, 0);
+}
+
 TEST_F(DirectionTest, ShowStepMapBlowupFindsTheStep)
 {
     TDirection *d = NewDirection(true);

@@ -1,0 +1,330 @@
+// Directions, GeoXML layers and the geocoding queries in real Chromium: the page's map-service
+// modules and direction helpers are served from the source tree on loopback, the geodata
+// services (gazetteer of a small places file, offline route estimate) run on a second
+// loopback server, and what the page reports is routed back to the collections.
+#include "map/directions/TDirections.h"
+#include "map/directions/TMapQueryScripts.h"
+#include "map/geoxml/TGeoXMLs.h"
+#include "platform/geoservices/TGeoServices.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestPaths.h"
+
+#include <QFile>
+#include <QHttpServer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Serves /page.html, /js/… (map-service modules, Leaflet), /scripts/… (the component's
+// page helpers) and /fixtures/… from the source tree.
+class FileServer : public QTcpServer
+{
+public:
+    FileServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = nextPendingConnection())
+                connect(s, &QTcpSocket::readyRead, s, [s] { Answer(s); });
+        });
+    }
+
+private:
+    static void Answer(QTcpSocket *s)
+    {
+        const QByteArray request = s->readAll();
+        const QString path = QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
+        const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
+        QString file;
+        if (path.contains(QLatin1String("..")))
+            file.clear();
+        else if (path == QLatin1String("/page.html"))
+            file = root + QStringLiteral("/tests/fixtures/directions/page.html");
+        else if (path.startsWith(QLatin1String("/fixtures/")))
+            file = root + QStringLiteral("/tests") + path;
+        else if (path.startsWith(QLatin1String("/js/vendor/leaflet/")))
+            file = root + QStringLiteral("/node_modules/leaflet/dist/") + path.mid(19);
+        else if (path.startsWith(QLatin1String("/js/")))
+            file = root + QStringLiteral("/platform/mapservice") + path;
+        else if (path.startsWith(QLatin1String("/scripts/")))
+            file = root + QStringLiteral("/map") + path;
+        QFile f(file);
+        QByteArray body, head;
+        if (!file.isEmpty() && f.open(QIODevice::ReadOnly)) {
+            body = f.readAll();
+            const QByteArray type = file.endsWith(".js")    ? "text/javascript"
+                                    : file.endsWith(".css") ? "text/css"
+                                    : file.endsWith(".kml") ? "application/vnd.google-earth.kml+xml"
+                                                            : "text/html; charset=utf-8";
+            head = "HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\n";
+        } else {
+            head = "HTTP/1.0 404 Not Found\r\n";
+        }
+        s->write(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        s->disconnectFromHost();
+    }
+};
+
+// Runs the statements in the page and routes what the page reports, as the map component
+// does: direction and GeoXML messages to their collections, the map's answers to slots.
+class PageHost : public TOverlayOwner, public TDirectionsHost, public TGeoXMLsHost
+{
+public:
+    explicit PageHost(QWebEnginePage *page)
+        : fPage(page)
+    {}
+    TDirections *Directions = nullptr;
+    TGeoXMLs *GeoXMLs = nullptr;
+    std::vector<TDirectionEvent> Events;
+    std::vector<int> GeoXMLLoads;
+    QString Error;
+    int Status = -1;
+    int DirStatus = -1;
+    double Latitude = 0, Longitude = 0;
+    QString Address, CountryCode;
+    int Accuracy = -1;
+
+    QVariant Eval(const QString &script)
+    {
+        QVariant result;
+        bool done = false;
+        fPage->runJavaScript(script, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            Error += QStringLiteral("no answer from the page to: ") + script.left(80) + '\n';
+        return result;
+    }
+    void Drain()
+    {
+        const QString json = Eval(QStringLiteral("JSON.stringify(calls.splice(0))")).toString();
+        for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array()) {
+            const QJsonArray a = v.toArray();
+            const QString item = a[0].toString(), action = a[1].toString();
+            const QString p1 = a[2].toString(), p2 = a[3].toString(), p3 = a[4].toString(),
+                          p4 = a[5].toString();
+            if (item == QLatin1String("map")) {
+                if (action == QLatin1String("returnstatus")) {
+                    Status = p1.toInt();
+                } else if (action == QLatin1String("getpoint")) {
+                    Latitude = p1.toDouble();
+                    Longitude = p2.toDouble();
+                    Status = 1;
+                } else if (action == QLatin1String("getaddress")) {
+                    Address = p1;
+                    Accuracy = p2.toInt();
+                    CountryCode = p3;
+                    Status = 1;
+                } else if (action == QLatin1String("returndirectionstatus")) {
+                    DirStatus = p1.toInt();
+                }
+            } else if (!Directions->Route(item, action, p1, p2, p3, p4)) {
+                GeoXMLs->Route(item, action, p1);
+            }
+        }
+    }
+    // Drains until `done` or the bound.
+    bool WaitFor(const std::function<bool()> &done, int ms = 15000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                Drain();
+                return done();
+            },
+            ms);
+    }
+
+    bool MapReady() const override { return true; }
+    void ExecJScript(const QString &script) override
+    {
+        const QString literal
+            = QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
+        const QVariant error
+            = Eval(QStringLiteral("(function(){try{(0, eval)(") + literal
+                   + QStringLiteral("[0]);return '';}catch(e){return String(e);}})()"));
+        if (!error.toString().isEmpty())
+            Error += error.toString() + QLatin1Char('\n');
+        Drain();
+    }
+    QString NewItemName(const QString &prefix) override
+    {
+        return prefix + QString::number(++fNext);
+    }
+    bool EarthView() const override { return false; }
+    void WaitWithMessages(int ms) override { QTest::qWait(ms); }
+    void SetReturnStatus(int status) override { Status = status; }
+    int ReturnStatus() const override { return Status; }
+    double ReturnArea() const override { return 0; }
+    TBounds ReturnBounds() const override { return {}; }
+    void SetHoveredItem(const QString &) override {}
+    void RaiseOverlayEvent(const TOverlayEvent &) override {}
+
+    QString BaseCountryCode() const override { return {}; }
+    void SetDirectionStatus(int status) override { DirStatus = status; }
+    int DirectionStatus() const override { return DirStatus; }
+    void WaitForDirectionStatus(int limitMs) override
+    {
+        WaitFor([&] { return DirStatus != -1; }, limitMs);
+    }
+    void RaiseDirectionEvent(const TDirectionEvent &event) override { Events.push_back(event); }
+    TTSP RouteOptimiser(const TWayPointsList &, TTravelMode, bool, TTSPMode, bool) override
+    {
+        return {};
+    }
+    void ExecEarthScript(const QString &) override {}
+    void RaiseGeoXMLLoad(TGeoXML *, int index) override { GeoXMLLoads.push_back(index); }
+
+    std::vector<TDirectionEvent> EventsOf(TDirectionEventType type) const
+    {
+        std::vector<TDirectionEvent> out;
+        for (const auto &e : Events)
+            if (e.Type == type)
+                out.push_back(e);
+        return out;
+    }
+
+private:
+    QWebEnginePage *fPage;
+    int fNext = 0;
+};
+
+class DirectionsBrowser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GeoServices::TGeoServiceSettings settings;
+        settings.gazetteerFile = TestPaths::fixture(QStringLiteral("geo/places.txt"));
+        GeoServices::RegisterGeoServices(geo, settings);
+        const quint16 geoPort = geo.listen(QHostAddress::LocalHost, 0);
+        ASSERT_NE(geoPort, 0);
+        ASSERT_TRUE(files.listen(QHostAddress::LocalHost, 0));
+        view.resize(800, 600);
+        view.show();
+        view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(files.serverPort())));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return host.Eval(QStringLiteral("window.pageReady === true")).toBool(); }, 20000))
+            << "the page did not load its modules";
+        host.Eval(QStringLiteral("window.__kolvetraConfig = {base: 'http://127.0.0.1:%1/'};")
+                      .arg(geoPort));
+        host.Directions = &directions;
+        host.GeoXMLs = &geoxmls;
+    }
+
+    QVariantList MapView()
+    {
+        return host
+            .Eval(QStringLiteral("(function(){var c = map.getCenter(); return [c.lat(), c.lng(), "
+                                 "map.getZoom()];})()"))
+            .toList();
+    }
+
+    QHttpServer geo;
+    FileServer files;
+    QWebEngineView view;
+    PageHost host{view.page()};
+    TDirections directions{&host, &host};
+    TGeoXMLs geoxmls{&host, &host};
+};
+
+TEST_F(DirectionsBrowser, RoutesGeocodingAndGeoXMLLayers)
+{
+    // A two-leg route through the offline estimate: three waypoints, step numbers that
+    // continue over the legs, then the load event.
+    TDirection *d = directions.Add();
+    d->SetRoutes({QStringLiteral("37.87,32.48"), QStringLiteral("<b>37.51,34.05</b>"),
+                  QStringLiteral("38.0,35.0")});
+    d->SetShow(true);
+    ASSERT_TRUE(host.WaitFor([&] { return !host.EventsOf(deDirectionLoad).empty(); }))
+        << host.Error.toStdString();
+    EXPECT_TRUE(host.EventsOf(deDirectionError).empty());
+    ASSERT_EQ(d->WaypointCount(), 3);
+    EXPECT_NEAR(d->Waypoints(0).Latitude, 37.87, 1e-9);
+    EXPECT_NEAR(d->Waypoints(2).Longitude, 35.0, 1e-9);
+    EXPECT_FALSE(d->Waypoints(0).RouteDistanceHTML.isEmpty());
+    EXPECT_TRUE(d->Waypoints(2).RouteDistanceHTML.isEmpty());
+    int expected = 0;
+    for (int w = 0; w < 2; ++w) {
+        ASSERT_GT(d->Waypoints(w).Count(), 0);
+        for (int s = 0; s < d->Waypoints(w).Count(); ++s)
+            EXPECT_EQ(d->Waypoints(w).Steps(s).UniqueStepID, ++expected);
+    }
+    EXPECT_EQ(host.DirStatus, 1);
+    // The status query and what follows from it.
+    d->ZoomDirection();
+    const QVariantList zoomed = MapView();
+    ASSERT_EQ(zoomed.size(), 3);
+    EXPECT_GT(zoomed[0].toDouble(), 37.5);
+    EXPECT_LT(zoomed[0].toDouble(), 38.0);
+    EXPECT_GT(zoomed[1].toDouble(), 32.5);
+    EXPECT_LT(zoomed[1].toDouble(), 35.0);
+
+    // A route through a place nobody knows fails with the error event and no waypoints.
+    host.Events.clear();
+    TDirection *bad = directions.Add();
+    bad->SetRoutes({QStringLiteral("37.87,32.48"), QStringLiteral("Qzxv \"Yok\" Köyü\\")});
+    bad->SetShow(true);
+    ASSERT_TRUE(host.WaitFor([&] { return !host.EventsOf(deDirectionError).empty(); }))
+        << host.Error.toStdString();
+    EXPECT_EQ(host.EventsOf(deDirectionError)[0].Index, 1);
+    EXPECT_TRUE(host.EventsOf(deDirectionLoad).empty());
+    EXPECT_EQ(bad->WaypointCount(), 0);
+    bad->ZoomDirection(); // not loaded: the map stays
+    EXPECT_EQ(MapView(), zoomed);
+
+    // GoToAddress moves the map to Ereğli (Konya) at zoom 10.
+    host.Status = -1;
+    host.ExecJScript(TMapQueryScripts::GoToAddressScript(QStringLiteral("Ereğli Konya Türkiye"),
+                                                         QString(), 10, 13));
+    ASSERT_TRUE(host.WaitFor([&] { return host.Status != -1; }));
+    EXPECT_EQ(host.Status, 1);
+    EXPECT_NEAR(host.Latitude, 37.51333, 1e-4);
+    EXPECT_NEAR(host.Longitude, 34.04672, 1e-4);
+    const QVariantList there = MapView();
+    EXPECT_NEAR(there[0].toDouble(), 37.51333, 1e-3);
+    EXPECT_NEAR(there[1].toDouble(), 34.04672, 1e-3);
+    EXPECT_EQ(there[2].toInt(), 10);
+
+    // GetAddress near Konya names Konya.
+    host.Status = -1;
+    host.ExecJScript(TMapQueryScripts::GetAddressScript(37.86, 32.47));
+    ASSERT_TRUE(host.WaitFor([&] { return host.Status != -1; }));
+    EXPECT_EQ(host.Status, 1);
+    EXPECT_TRUE(host.Address.contains(QStringLiteral("Konya"))) << host.Address.toStdString();
+    EXPECT_EQ(host.CountryCode, QStringLiteral("TR"));
+    EXPECT_GT(host.Accuracy, 0);
+
+    // A KML file served on loopback loads, and ZoomGeoXML fits the map to it.
+    TGeoXML *layer = geoxmls.Add();
+    layer->SetURL(
+        QStringLiteral("http://127.0.0.1:%1/fixtures/geoxml/route.kml").arg(files.serverPort()));
+    layer->SetShow(true);
+    ASSERT_TRUE(host.WaitFor([&] { return layer->Loaded(); })) << host.Error.toStdString();
+    EXPECT_EQ(host.GeoXMLLoads, std::vector<int>{0});
+    host.ExecJScript(QStringLiteral("map.setCenter(new GLatLng(0, 0), 3);"));
+    layer->ZoomGeoXML();
+    const QVariantList fitted = MapView();
+    EXPECT_NEAR(fitted[0].toDouble(), (37.87 + 37.51) / 2, 0.05);
+    EXPECT_NEAR(fitted[1].toDouble(), (32.48 + 34.05) / 2, 0.05);
+    EXPECT_GE(fitted[2].toInt(), 7);
+    EXPECT_EQ(host.Eval(layer->Name() + QStringLiteral(".getOverlays().length")).toInt(), 2);
+
+    // A document that is not there never reports a load.
+    TGeoXML *missing = geoxmls.Add();
+    missing->SetURL(
+        QStringLiteral("http://127.0.0.1:%1/fixtures/geoxml/yok.kml").arg(files.serverPort()));
+    missing->SetShow(true);
+    EXPECT_TRUE(host.WaitFor(
+        [&] { return host.Eval(missing->Name() + QStringLiteral(".hasLoaded()")).toBool(); }));
+    EXPECT_FALSE(missing->Loaded());
+    EXPECT_TRUE(host.Error.isEmpty()) << host.Error.toStdString();
+}
+
+} // namespace
