@@ -9,6 +9,7 @@
 
 #include "map/TGMOptions.h"
 #include "map/TGMTypes.h"
+#include "map/directions/TDirectionsHost.h"
 #include "map/overlays/TOverlayOwner.h"
 
 #include <QUrl>
@@ -173,6 +174,18 @@ public:
     // AltGr (which arrives as Ctrl+Alt on some keyboards) characters.
     static bool IsSwallowedKey(Qt::KeyboardModifiers modifiers, int key);
 
+    // The map-state file (TGoMapsStatus.cpp). Writes the whole state as XML; true when the
+    // file was written.
+    bool SaveMapStatus(const QString &filename);
+    // Replaces the settings and overlays from a state file and rebuilds a showing map; true
+    // when the file was read (what was read before a failure stays).
+    bool LoadMapStatus(const QString &filename);
+    // The route optimiser (TGoMapsTSP.cpp): resolves the stops through the page (an address
+    // it cannot find is deleted from WayPoints), has it collect the road distance and time
+    // between every ordered pair and orders the stops by the chosen one.
+    TTSP TSPSolver(TWayPointsList &WayPoints, TTravelMode TravelMode, bool AvoidHighways,
+                   TTSPMode Mode, bool RoundTrip);
+
 signals:
     void OnMapInizializeStatus(QObject *Sender, int Attempt, int Status);
     void OnMapTilesLoaded(QObject *Sender);
@@ -202,6 +215,8 @@ signals:
     void OnStreetViewNewPitch(QObject *Sender, double NewPitch);
     void OnStreetViewNewZoom(QObject *Sender, int NewZoom);
     void OnTSPError(QObject *Sender, int ErrorCode);
+    // The route optimiser's progress: 1 at its start, 100 once it has ordered the stops.
+    void OnTSPProgressLoad(QObject *Sender, int Progress);
     // Overlay events: the item as sender and its position in its collection now.
     void OnMarkerClick(TOverlayItem *Sender, int Index);
     void OnMarkerDblClick(TOverlayItem *Sender, int Index);

@@ -4,7 +4,10 @@
 #include "map/state/TGMMapStatus.h"
 
 #include "map/TGoMaps.h"
+#include "map/directions/TDirections.h"
+#include "map/geoxml/TGeoXMLs.h"
 #include "map/overlays/TMapOverlays.h"
+#include "map/state/TGMDirectionsStatus.h"
 #include "map/state/TGMOverlaysStatus.h"
 #include "map/state/TGMSettingsStatus.h"
 #include "map/state/TGMStatusFields.h"
@@ -16,6 +19,7 @@
 using namespace TGMStatusFields;
 using namespace TGMSettingsStatus;
 using namespace TGMOverlaysStatus;
+using namespace TGMDirectionsStatus;
 
 namespace {
 
@@ -30,13 +34,27 @@ template <class F> void Section(TGMXmlNodeList &nodes, const char *name, F body)
 
 } // namespace
 
-TGMMapStatus::TGMMapStatus(TGoMaps &map, TMapOverlays &overlays)
+namespace {
+
+TDirections *DirectionsOf(const TGoMaps &map)
+{
+    return dynamic_cast<TDirections *>(map.DirectionsCollection());
+}
+
+TGeoXMLs *GeoXMLsOf(const TGoMaps &map)
+{
+    return dynamic_cast<TGeoXMLs *>(map.GeoXMLsCollection());
+}
+
+} // namespace
+
+TGMMapStatus::TGMMapStatus(TGoMaps &map)
     : fMap(map)
-    , fOverlays(overlays)
 {}
 
 void TGMMapStatus::Write(TGMXml &xml) const
 {
+    TMapOverlays &overlays = fMap.Overlays();
     TGMXmlNodeList &nodes = xml.Nodes();
     nodes.Clear();
     nodes.AddOpenTag(QStringLiteral("map"));
@@ -50,25 +68,26 @@ void TGMMapStatus::Write(TGMXml &xml) const
     Section(nodes, "mapstreetview", [&] { WriteMapStreetView(nodes, *fMap.MapStreetView()); });
     Section(nodes, "gelayers", [&] { WriteGELayers(nodes, *fMap.GELayers()); });
     Section(nodes, "gecontrols", [&] { WriteGEControls(nodes, *fMap.GEControls()); });
-    Section(nodes, "markers", [&] { WriteMarkers(nodes, fOverlays.Markers()); });
-    Section(nodes, "polygons", [&] { WritePolygons(nodes, fOverlays.Polygons()); });
-    Section(nodes, "polylines", [&] { WritePolylines(nodes, fOverlays.Polylines()); });
-    Section(nodes, "circles", [&] { WriteCircles(nodes, fOverlays.Circles()); });
+    Section(nodes, "markers", [&] { WriteMarkers(nodes, overlays.Markers()); });
+    Section(nodes, "polygons", [&] { WritePolygons(nodes, overlays.Polygons()); });
+    Section(nodes, "polylines", [&] { WritePolylines(nodes, overlays.Polylines()); });
+    Section(nodes, "circles", [&] { WriteCircles(nodes, overlays.Circles()); });
     Section(nodes, "directions", [&] {
-        if (Directions.Write)
-            Directions.Write(nodes);
+        if (const TDirections *directions = DirectionsOf(fMap))
+            WriteDirections(nodes, *directions);
     });
     Section(nodes, "textlabels",
-            [&] { WriteTextLabels(nodes, fOverlays.TextLabels(), fOverlays.Markers()); });
+            [&] { WriteTextLabels(nodes, overlays.TextLabels(), overlays.Markers()); });
     Section(nodes, "geoxmls", [&] {
-        if (GeoXMLs.Write)
-            GeoXMLs.Write(nodes);
+        if (const TGeoXMLs *geoxmls = GeoXMLsOf(fMap))
+            WriteGeoXMLs(nodes, *geoxmls);
     });
     nodes.AddCloseTag();
 }
 
 void TGMMapStatus::Read(const TGMXml &xml)
 {
+    TMapOverlays &overlays = fMap.Overlays();
     const TGMXmlNode *root = xml.Nodes().Root();
     if (!root || root->Children().Count() == 0)
         throw TGMStatusError("the document has no \"filedata\" element");
@@ -87,21 +106,21 @@ void TGMMapStatus::Read(const TGMXml &xml)
         ReadMapConnection(section("mapconnection"), *fMap.MapConnection());
         ReadMapControls(section("mapcontrols"), *fMap.MapControls());
         ReadMapStreetView(section("mapstreetview"), *fMap.MapStreetView());
-        ReadMarkers(section("markers"), fOverlays.Markers(), v11);
-        ReadPolygons(section("polygons"), fOverlays.Polygons());
-        ReadPolylines(section("polylines"), fOverlays.Polylines());
-        ReadCircles(section("circles"), fOverlays.Circles());
+        ReadMarkers(section("markers"), overlays.Markers(), v11);
+        ReadPolygons(section("polygons"), overlays.Polygons());
+        ReadPolylines(section("polylines"), overlays.Polylines());
+        ReadCircles(section("circles"), overlays.Circles());
         const TGMXmlNode &directions = section("directions");
-        if (Directions.Read)
-            Directions.Read(directions);
-        ReadTextLabels(section("textlabels"), fOverlays.TextLabels(), fOverlays.Markers());
+        if (TDirections *collection = DirectionsOf(fMap))
+            ReadDirections(directions, *collection);
+        ReadTextLabels(section("textlabels"), overlays.TextLabels(), overlays.Markers());
     }
     if (v11) {
         ReadGELayers(section("gelayers"), *fMap.GELayers());
         ReadGEControls(section("gecontrols"), *fMap.GEControls());
         const TGMXmlNode &geoxmls = section("geoxmls");
-        if (GeoXMLs.Read)
-            GeoXMLs.Read(geoxmls);
+        if (TGeoXMLs *collection = GeoXMLsOf(fMap))
+            ReadGeoXMLs(geoxmls, *collection);
     }
 }
 

@@ -5,34 +5,19 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class TGoMaps;
-class TMapOverlays;
 class TGMXml;
-class TGMXmlNode;
-class TGMXmlNodeList;
 
 class TGMMapStatus
 {
 public:
-    // The items of a kind whose collection lives outside TMapOverlays (directions, GeoXML
-    // layers). Write adds one element per item under the open section; Read replaces the
-    // collection from the section element and throws TGMStatusError when it cannot.
-    // Unset, the section is written empty and its elements are not read.
-    struct TItemSection
-    {
-        std::function<void(TGMXmlNodeList &)> Write;
-        std::function<void(const TGMXmlNode &)> Read;
-    };
-
     // The version this writer stores.
     static constexpr double Version = 1.1;
 
-    TGMMapStatus(TGoMaps &map, TMapOverlays &overlays);
-
-    TItemSection Directions;
-    TItemSection GeoXMLs;
+    // The component's collections; the directions and GeoXML sections hold the items of the
+    // collections registered with it (written empty, and not read, when none is).
+    explicit TGMMapStatus(TGoMaps &map);
 
     // True when the file was written.
     bool Save(const QString &fileName);
@@ -49,6 +34,5 @@ public:
 
 private:
     TGoMaps &fMap;
-    TMapOverlays &fOverlays;
     QString fLastError;
 };

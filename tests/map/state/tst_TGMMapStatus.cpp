@@ -5,6 +5,8 @@
 // statement reaches the old page during it.
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
+#include "map/directions/TDirections.h"
+#include "map/geoxml/TGeoXMLs.h"
 #include "map/overlays/TGoMapsOverlays.h"
 #include "map/state/TGMMapStatus.h"
 #include "map/xml/TGMXml.h"
@@ -26,20 +28,30 @@ namespace {
 // Texts that the file must carry unchanged: markup, quotes, entities, Turkish letters.
 const QString kNasty = QStringLiteral("<b class=\"x\">a&b's &amp; &pos; ĞÜŞİÖÇ ğüşıöç</b>");
 
-// A map component with its overlay collections on the recording host.
+// A map component on the recording host, with directions and GeoXML layers registered.
 struct Component
 {
     Component()
         : host(new FakeScriptHost)
         , map(std::make_unique<TGoMaps>(nullptr, host))
-        , overlays(std::make_unique<TGoMapsOverlays>(map.get()))
-        , status(*map, overlays->Overlays())
-    {}
-    TMapOverlays &o() { return overlays->Overlays(); }
+        , directions(map->OverlayOwner(), nullptr)
+        , geoxmls(map->OverlayOwner(), nullptr)
+        , status(*map)
+    {
+        map->Overlays().SetDirections(&directions);
+        map->Overlays().SetGeoXMLs(&geoxmls);
+    }
+    ~Component()
+    {
+        map->Overlays().SetDirections(nullptr);
+        map->Overlays().SetGeoXMLs(nullptr);
+    }
+    TMapOverlays &o() { return map->Overlays(); }
 
     FakeScriptHost *host;
     std::unique_ptr<TGoMaps> map;
-    std::unique_ptr<TGoMapsOverlays> overlays;
+    TDirections directions;
+    TGeoXMLs geoxmls;
     TGMMapStatus status;
 };
 
@@ -305,6 +317,53 @@ void AddOverlays(TMapOverlays &o)
     o.Markers().Items(1)->LinkTextLabel(t, true);
 }
 
+// Two directions and two GeoXML layers, the second of each away from the defaults.
+void AddLayers(Component &c)
+{
+    c.directions.Add();
+    TDirection *d = c.directions.Add();
+    d->SetShow(true);
+    d->SetDraggableDrivingDirections(true);
+    d->SetAvoidHighways(true);
+    d->SetShowMarkers(false);
+    d->SetRoutes({QStringLiteral("Konya"), QStringLiteral("37.5, 32.25"), kNasty});
+    TDirectionPolyline style;
+    style.SetStrokeColor(0x0A0B0C);
+    style.SetStrokeOpacity(0.9);
+    style.SetStrokeWeight(7);
+    d->SetDirectionPolyline(style);
+    c.geoxmls.Add();
+    TGeoXML *g = c.geoxmls.Add();
+    g->SetShow(true);
+    g->SetURL(QStringLiteral("http://127.0.0.1:8080/han.kml?a=1&b=\"2\""));
+    g->SetXMLType(xtLocal);
+}
+
+void ExpectSameLayers(Component &a, Component &b)
+{
+    ASSERT_EQ(a.directions.Count(), b.directions.Count());
+    for (int k = 0; k < a.directions.Count(); ++k) {
+        SCOPED_TRACE(k);
+        const TDirection &d = *a.directions.Items(k), &e = *b.directions.Items(k);
+        EXPECT_EQ(d.Show(), e.Show());
+        EXPECT_EQ(d.DraggableDrivingDirections(), e.DraggableDrivingDirections());
+        EXPECT_EQ(d.AvoidHighways(), e.AvoidHighways());
+        EXPECT_EQ(d.ShowMarkers(), e.ShowMarkers());
+        EXPECT_EQ(d.Routes(), e.Routes());
+        EXPECT_EQ(d.DirectionPolyline().StrokeColor(), e.DirectionPolyline().StrokeColor());
+        EXPECT_EQ(d.DirectionPolyline().StrokeOpacity(), e.DirectionPolyline().StrokeOpacity());
+        EXPECT_EQ(d.DirectionPolyline().StrokeWeight(), e.DirectionPolyline().StrokeWeight());
+    }
+    ASSERT_EQ(a.geoxmls.Count(), b.geoxmls.Count());
+    for (int k = 0; k < a.geoxmls.Count(); ++k) {
+        SCOPED_TRACE(k);
+        const TGeoXML &g = *a.geoxmls.Items(k), &h = *b.geoxmls.Items(k);
+        EXPECT_EQ(g.Show(), h.Show());
+        EXPECT_EQ(g.URL(), h.URL());
+        EXPECT_EQ(g.XMLType(), h.XMLType());
+    }
+}
+
 // `loaded`: b was loaded from a file written from a (anchors below 1 come back as 1).
 void ExpectSameOverlays(TMapOverlays &a, TMapOverlays &b, bool loaded = true)
 {
@@ -465,14 +524,17 @@ TEST_P(MapStatusRoundTrip, EverySettingAndItemComesBack)
     Component saved;
     ChangeSettings(*saved.map);
     AddOverlays(saved.o());
+    AddLayers(saved);
     ASSERT_TRUE(saved.status.Save(file("full.xml"))) << saved.status.LastError().toStdString();
 
     Component loaded;
     loaded.o().Markers().Add(); // replaced by the file's items
     loaded.o().TextLabels().Add();
+    loaded.geoxmls.Add();
     ASSERT_TRUE(loaded.status.Load(file("full.xml"))) << loaded.status.LastError().toStdString();
     ExpectSameSettings(*saved.map, *loaded.map);
     ExpectSameOverlays(saved.o(), loaded.o());
+    ExpectSameLayers(saved, loaded);
     // The link follows the loaded marker, not only its index.
     EXPECT_EQ(loaded.o().TextLabels().Items(1)->LinkedMarker(), loaded.o().Markers().Items(1));
     EXPECT_EQ(loaded.o().Polygons().Items(1)->FillColor(), clNoColor);
@@ -519,9 +581,11 @@ TEST_F(MapStatus, EmptyMapGivesEmptySectionsAndEmptiesALoadedMap)
     Component full;
     ChangeSettings(*full.map);
     AddOverlays(full.o());
+    AddLayers(full);
     ASSERT_TRUE(full.status.Load(file("empty.xml")));
     ExpectSameSettings(*empty.map, *full.map);
     ExpectSameOverlays(empty.o(), full.o());
+    ExpectSameLayers(empty, full);
 }
 
 TEST_F(MapStatus, EveryMapCursorComesBack)
@@ -634,6 +698,8 @@ TEST_F(MapStatus, Version10FileLoadsAndKeepsWhatItDoesNotHold)
     c.status.Write(earth);
     c.o().Markers().Add();
     c.o().Markers().Items(0)->SetzIndex(5);
+    c.geoxmls.Add()->SetURL(QStringLiteral("http://127.0.0.1/kept.kml"));
+    c.directions.Add();
     ASSERT_TRUE(c.status.Load(TestPaths::fixture(QStringLiteral("state/map_v10.xml"))))
         << c.status.LastError().toStdString();
     const TMapSettings &s = *c.map->MapSettings();
@@ -653,6 +719,9 @@ TEST_F(MapStatus, Version10FileLoadsAndKeepsWhatItDoesNotHold)
     EXPECT_FALSE(c.map->GELayers()->ShowTerrain);
     EXPECT_EQ(c.map->GEControls()->ShowNavigationControl, stFalse);
     EXPECT_TRUE(c.map->GEControls()->ShowGrid);
+    ASSERT_EQ(c.geoxmls.Count(), 1);
+    EXPECT_EQ(c.geoxmls.Items(0)->URL(), QStringLiteral("http://127.0.0.1/kept.kml"));
+    EXPECT_EQ(c.directions.Count(), 0); // the file's section is empty
 
     ASSERT_EQ(c.o().Markers().Count(), 1);
     const TMarker &m = *c.o().Markers().Items(0);
@@ -872,7 +941,6 @@ TEST_P(ShowingMapStatus, LoadRebuildsTheMapAndTouchesNoOldPage)
     c.map->SetMapServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:5000/")));
     c.map->MapSettings()->WorkMode = wmOnFly;
     c.map->OnFlySettleMs = 0;
-    c.map->SetOverlayHook(c.overlays.get());
     c.map->UpdateMap(QString());
     ASSERT_TRUE(TGoMaps::MapReady);
     c.o().Markers().Add();
