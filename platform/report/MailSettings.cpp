@@ -1,6 +1,45 @@
 // Reading and writing the mail settings.
 #include "platform/report/MailSettings.h"
 
+#include "platform/secret/SecretError.h"
+#include "platform/secret/SecretStore.h"
+#include "platform/settings/PropertyStore.h"
+
+void MailSettings::useSecretStore(const Kolvetra::Secret::SecretStore &store)
+{
+    const Kolvetra::Secret::SecretStore *keys = &store;
+    // The store's messages name no password; neither do these.
+    protect = [keys](const QString &plain) {
+        try {
+            return keys->protect(plain);
+        } catch (const Kolvetra::Secret::SecretError &) {
+            return QString();
+        }
+    };
+    unprotect = [keys](const QString &stored) {
+        try {
+            return keys->unprotect(stored);
+        } catch (const Kolvetra::Secret::SecretError &) {
+            return QString();
+        }
+    };
+}
+
+MailSettings MailSettings::loadForCurrentUser()
+{
+    MailSettings m;
+    m.useSecretStore(Kolvetra::Secret::SecretStore::forCurrentUser());
+    QSettings s(Platform::PropertyStore::organisation(), Platform::PropertyStore::application());
+    m.load(s);
+    return m;
+}
+
+void MailSettings::saveForCurrentUser() const
+{
+    QSettings s(Platform::PropertyStore::organisation(), Platform::PropertyStore::application());
+    save(s);
+}
+
 void MailSettings::load(QSettings &s)
 {
     s.beginGroup(Group);
@@ -53,8 +92,9 @@ void MailSettings::save(QSettings &s) const
     s.setValue(QStringLiteral("Login"), login);
     s.setValue(QStringLiteral("Name"), name);
     s.setValue(QStringLiteral("OverwritePrompt"), overwritePrompt);
-    if (protect)
-        s.setValue(QStringLiteral("Password"), protect(password));
+    const QString stored = protect ? protect(password) : QString();
+    if (!stored.isEmpty())
+        s.setValue(QStringLiteral("Password"), stored);
     else
         s.remove(QStringLiteral("Password")); // never in clear text
     s.setValue(QStringLiteral("ShowDialog"), showDialog);

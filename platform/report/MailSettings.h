@@ -1,13 +1,17 @@
 // The settings of the mail export, kept under "Ana Sayfa/Mail Ayarları" of the
 // application's settings with the names the earlier program used. The password is written
-// only through `protect` (the secret store); without it the password is kept out of
-// storage altogether.
+// only through `protect` (the secret store, see useSecretStore); without it the password is
+// kept out of storage altogether.
 #pragma once
 
 #include "platform/report/SmtpMailer.h"
 
 #include <QSettings>
 #include <functional>
+
+namespace Kolvetra::Secret {
+class SecretStore;
+}
 
 struct MailSettings
 {
@@ -47,7 +51,16 @@ struct MailSettings
     std::function<QString(const QString &)> protect;
     std::function<QString(const QString &)> unprotect;
 
+    // Protects the password with `store`, which must outlive these settings. A stored value
+    // that does not open (damaged, or from another user's key) loads as an empty password,
+    // and a password that cannot be protected is not stored.
+    void useSecretStore(const Kolvetra::Secret::SecretStore &store);
+
     void load(QSettings &settings);
     void save(QSettings &settings) const;
+    // The user's own settings ("Dunel Software/Kolvetra"), the password through the user's
+    // secret store.
+    static MailSettings loadForCurrentUser();
+    void saveForCurrentUser() const;
     SmtpAccount account() const;
 };

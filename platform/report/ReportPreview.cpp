@@ -158,5 +158,12 @@ void ReportPreview::exportReport()
 
 void ReportPreview::mailReport()
 {
-    MailExport::run(fReport, fMail ? *fMail : fOwnMail, this);
+    if (fMail) {
+        MailExport::run(fReport, *fMail, this);
+        return;
+    }
+    // Without settings from the caller, the user's own are used and kept for next time.
+    MailSettings settings = MailSettings::loadForCurrentUser();
+    MailExport::run(fReport, settings, this);
+    settings.saveForCurrentUser();
 }

@@ -27,7 +27,8 @@ public:
     QWidget *pageWidget() const;
     int paintCount() const;
 
-    // Mail settings used by the mail button (kept between uses by the caller).
+    // Mail settings used by the mail button (kept between uses by the caller); without
+    // them the user's own settings are loaded and saved.
     void setMailSettings(MailSettings *settings) { fMail = settings; }
 
 public slots:
@@ -48,7 +49,6 @@ private:
     int fPage = 0;
     double fZoom = 1.0;
     MailSettings *fMail = nullptr;
-    MailSettings fOwnMail;
     PreviewPageWidget *fPageWidget;
     QScrollArea *fScroll;
     QLabel *fPageLabel;

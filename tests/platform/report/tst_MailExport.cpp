@@ -4,6 +4,7 @@
 #include "platform/report/MailExportDialog.h"
 #include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportTemplate.h"
+#include "platform/secret/SecretStore.h"
 #include "tests/platform/report/FakeSmtpServer.h"
 
 #include <QComboBox>
@@ -145,6 +146,58 @@ TEST(MailSettings, PasswordGoesThroughTheSecretStoreAndOldPlainValuesAreRead)
     QSettings settings(ini, QSettings::IniFormat);
     again.load(settings);
     EXPECT_EQ(again.password, QStringLiteral("eski"));
+}
+
+// With the real secret store: the file holds the protected form only and reads back; a
+// value that does not open, damaged or protected under another user's key, gives an empty
+// password instead of a wrong one.
+TEST(MailSettings, PasswordStoredWithTheSecretStore)
+{
+    using Kolvetra::Secret::KeyFile;
+    using Kolvetra::Secret::SecretStore;
+    QTemporaryDir dir;
+    const SecretStore store(std::make_shared<KeyFile>(dir.filePath(QStringLiteral("anahtar"))));
+    const SecretStore other(std::make_shared<KeyFile>(dir.filePath(QStringLiteral("baska"))));
+    const QString ini = dir.filePath(QStringLiteral("ayarlar.ini"));
+    const QString password = QStringLiteral("gİzli şifre 42");
+    MailSettings s = typed();
+    s.password = password;
+    s.useSecretStore(store);
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        s.save(settings);
+    }
+    QString stored;
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        stored = settings.value(MailSettings::Group + QStringLiteral("/Password")).toString();
+    }
+    EXPECT_TRUE(stored.startsWith(SecretStore::marker())) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("şifre")));
+    EXPECT_FALSE(fileBytes(ini).contains("42"));
+
+    struct ReadCase
+    {
+        const char *what;
+        const SecretStore *store;
+        QString storedValue; // empty: the value saved above
+        QString expected;
+    };
+    const ReadCase cases[] = {
+        {"the same key", &store, {}, password},
+        {"another user's key", &other, {}, {}},
+        {"a damaged value", &store, SecretStore::marker() + QStringLiteral("AAAA"), {}},
+    };
+    for (const ReadCase &c : cases) {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(MailSettings::Group + QStringLiteral("/Password"),
+                          c.storedValue.isEmpty() ? stored : c.storedValue);
+        MailSettings back;
+        back.useSecretStore(*c.store);
+        back.load(settings);
+        EXPECT_EQ(back.password, c.expected) << c.what;
+        EXPECT_EQ(back.login, s.login) << c.what;
+    }
 }
 
 TEST(MailExportDialog, OffersAndReturnsWhatWasTyped)
