@@ -184,6 +184,29 @@ TEST_F(PageBrowser, DragZoomBoxZoomsTheMapAndReportsTheDrag)
               QStringLiteral("8 37.8646,32.4818"));
 }
 
+TEST_F(PageBrowser, IconMakerPicturesComeFromTheChartService)
+{
+    // Each icon's image is loaded as the page would; its size is the icon's size.
+    maps->ExecJScript(QStringLiteral(
+        "window.kvSizes = [];"
+        "[MapIconMaker.createMarkerIcon({width: 24, height: 40}),"
+        " MapIconMaker.createFlatIcon({label: \"A'[b]\", shape: 'rect'}),"
+        " MapIconMaker.createLabeledMarkerIcon({label: \"İ'@\\\\\", addStar: true}),"
+        " MapIconMaker.createLabeledMarkerIcon({label: '9'})].forEach(function(icon, i){"
+        "  var img = new Image();"
+        "  img.onload = function(){ kvSizes[i] = img.naturalWidth + 'x' + img.naturalHeight; };"
+        "  img.onerror = function(){ kvSizes[i] = 'error'; };"
+        "  img.src = icon.image; });"));
+    QString sizes;
+    TGMWaits::WaitUntil(
+        [&] {
+            sizes = evaluate(QStringLiteral("kvSizes.join(' ')"));
+            return sizes.count(QLatin1Char('x')) + sizes.count(QLatin1String("error")) >= 4;
+        },
+        5000);
+    EXPECT_EQ(sizes, QStringLiteral("24x40 32x32 23x39 21x34"));
+}
+
 TEST_F(PageBrowser, StreetViewWithoutImageryReportsNoPanorama)
 {
     QList<int> codes;
