@@ -518,3 +518,47 @@ TEST(GridImageCaptions, ImageColumnWritesTheEntryBesideItsImageAndFiltersByIt)
     ASSERT_EQ(grid.visibleRowCount(), 1);
     EXPECT_EQ(grid.sourceRow(0), 2);
 }
+
+TEST_F(GridWindow, RowIndicatorMarksTheCurrentRecordAndItsState)
+{
+    grid.setRowIndicatorVisible(true);
+    link->setCurrentRow(1);
+    QApplication::processEvents();
+    QHeaderView *indicator = grid.view()->verticalHeader();
+    ASSERT_TRUE(indicator->isVisible());
+    const QColor mark = indicator->palette().color(QPalette::ButtonText);
+    auto section = [&](int row) {
+        return indicator
+            ->grab(QRect(0, indicator->sectionViewportPosition(row), indicator->width(),
+                         indicator->sectionSize(row)))
+            .toImage();
+    };
+    auto marked = [&](const QImage &image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == mark;
+        return n;
+    };
+    const QImage browsing = section(1);
+    EXPECT_GT(marked(browsing), 5) << "no arrow at the current record";
+    EXPECT_EQ(marked(section(0)), 0);
+    EXPECT_EQ(marked(section(2)), 0);
+
+    // Editing and inserting change the mark.
+    ASSERT_TRUE(link->edit());
+    QApplication::processEvents();
+    const QImage editing = section(1);
+    EXPECT_GT(marked(editing), 0);
+    EXPECT_NE(editing, browsing);
+    link->cancel();
+    ASSERT_TRUE(link->insert());
+    QApplication::processEvents();
+    const int inserted = grid.view()->currentIndex().row();
+    ASSERT_GE(inserted, 0);
+    const QImage inserting = section(inserted);
+    EXPECT_GT(marked(inserting), 0);
+    EXPECT_NE(inserting, browsing);
+    EXPECT_NE(inserting, editing);
+    link->cancel();
+}
