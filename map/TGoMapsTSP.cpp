@@ -69,10 +69,17 @@ TTSP TGoMaps::TSPSolver(TWayPointsList &WayPoints, TTravelMode TravelMode, bool 
         TGMWaits::WaitUntil([this] { return ReturnTSPStatus >= 0; });
         return ReturnTSPStatus;
     };
-    auto release = [this] {
-        TSPDistances.clear();
-        TSPDurations.clear();
-    };
+    // The matrices exist only during the call, also when a statement throws.
+    struct TRelease
+    {
+        TGoMaps *map;
+        void operator()() const
+        {
+            map->TSPDistances.clear();
+            map->TSPDurations.clear();
+        }
+        ~TRelease() { (*this)(); }
+    } release{this};
 
     // From the last stop to the first, so that deleting one keeps the others' positions.
     QStringList work;
@@ -84,10 +91,8 @@ TTSP TGoMaps::TSPSolver(TWayPointsList &WayPoints, TTravelMode TravelMode, bool 
             ExecJScript(QStringLiteral("TPSGetLatLon(\"") + QuotedTextToJS(point)
                         + QStringLiteral("\");"));
             const int status = answer();
-            if (status < 0) { // no answer: the caller's stops are not dropped for that
-                release();
+            if (status < 0) // no answer: the caller's stops are not dropped for that
                 return result;
-            }
             if (status == 1)
                 entry = FloatToJS(ReturnTSPLatLon.Latitude) + QLatin1Char(',')
                         + FloatToJS(ReturnTSPLatLon.Longitude);
@@ -115,17 +120,13 @@ TTSP TGoMaps::TSPSolver(TWayPointsList &WayPoints, TTravelMode TravelMode, bool 
     if (!work.isEmpty()) {
         ReturnTSPStatus = -1;
         ExecJScript(QStringLiteral("TPSGetDataFromGoogle();"));
-        if (answer() != 1) {
-            release();
+        if (answer() != 1)
             return result;
-        }
     }
     ReturnTSPStatus = -1;
     ExecJScript(QStringLiteral("TPSGetDataFromWB();"));
-    if (answer() != 1) {
-        release();
+    if (answer() != 1)
         return result;
-    }
 
     const int n = WayPoints.GetCount();
     TTSPSolver solver;
