@@ -5,6 +5,7 @@
 
 #include "platform/report/TemplateXml.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
@@ -14,6 +15,8 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -116,6 +119,8 @@ protected:
             QFont f(fObject.font.family);
             f.setPixelSize(qMax(1, fObject.font.pixelSize));
             f.setBold(fObject.font.bold);
+            f.setItalic(fObject.font.italic);
+            f.setUnderline(fObject.font.underline);
             p->save();
             p->scale(25.4 / 96, 25.4 / 96); // font pixels at 96 dpi to millimetres
             p->setFont(f);
@@ -125,8 +130,23 @@ protected:
             const int h = fObject.hAlign == ReportObject::AlignRight    ? Qt::AlignRight
                           : fObject.hAlign == ReportObject::AlignCenter ? Qt::AlignHCenter
                                                                         : Qt::AlignLeft;
-            p->drawText(px, h | Qt::AlignTop | Qt::TextWordWrap, fObject.text);
+            const int v = fObject.vAlign == ReportObject::AlignMiddle   ? Qt::AlignVCenter
+                          : fObject.vAlign == ReportObject::AlignBottom ? Qt::AlignBottom
+                                                                        : Qt::AlignTop;
+            p->setClipRect(px);
+            p->drawText(px, h | v | (fObject.wordWrap ? Qt::TextWordWrap : 0), fObject.text);
             p->restore();
+            if (fObject.frame.sides) {
+                p->setPen(QPen(fObject.frame.color, fObject.frame.width * 25.4 / 96));
+                if (fObject.frame.sides & ReportFrame::Left)
+                    p->drawLine(r.topLeft(), r.bottomLeft());
+                if (fObject.frame.sides & ReportFrame::Top)
+                    p->drawLine(r.topLeft(), r.topRight());
+                if (fObject.frame.sides & ReportFrame::Right)
+                    p->drawLine(r.topRight(), r.bottomRight());
+                if (fObject.frame.sides & ReportFrame::Bottom)
+                    p->drawLine(r.bottomLeft(), r.bottomRight());
+            }
         } else if (fObject.kind == ReportObject::Picture) {
             const QImage img = fObject.picture();
             if (!img.isNull())
@@ -254,7 +274,9 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     fScene = new QGraphicsScene(this);
     fView = new QGraphicsView(fScene, this);
     fView->setBackgroundBrush(QColor(200, 200, 200));
-    fView->scale(96 / 25.4, 96 / 25.4);
+    fView->setFocusPolicy(Qt::StrongFocus);
+    fView->installEventFilter(this);
+    setZoom(1);
     setCentralWidget(fView);
 
     auto *bar = addToolBar(QStringLiteral("Tasarım"));
@@ -283,6 +305,19 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
                    [this] { addObject(ReportObject::Rectangle); });
     QAction *del = bar->addAction(QStringLiteral("Sil"), this, &ReportDesigner::deleteSelected);
     del->setShortcut(QKeySequence::Delete);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Kes"), this, &ReportDesigner::cutSelected)
+        ->setShortcut(QKeySequence::Cut);
+    bar->addAction(QStringLiteral("Kopyala"), this, &ReportDesigner::copySelected)
+        ->setShortcut(QKeySequence::Copy);
+    bar->addAction(QStringLiteral("Yapıştır"), this, &ReportDesigner::paste)
+        ->setShortcut(QKeySequence::Paste);
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Yakınlaştır"), this, [this] { setZoom(fZoom * 1.25); })
+        ->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    bar->addAction(QStringLiteral("Uzaklaştır"), this, [this] { setZoom(fZoom / 1.25); })
+        ->setShortcut(QKeySequence::ZoomOut);
+    bar->addAction(QStringLiteral("Sayfa Genişliği"), this, &ReportDesigner::zoomToWidth);
 
     auto *dock = new QDockWidget(QStringLiteral("Özellikler"), this);
     auto *panel = new QWidget(dock);
@@ -306,6 +341,26 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     fAlign = new QComboBox(panel);
     fAlign->addItems({QStringLiteral("Sol"), QStringLiteral("Orta"), QStringLiteral("Sağ"),
                       QStringLiteral("İki yana")});
+    fVAlign = new QComboBox(panel);
+    fVAlign->addItems({QStringLiteral("Üst"), QStringLiteral("Orta"), QStringLiteral("Alt")});
+    auto check
+        = [panel](const char *text) { return new QCheckBox(QString::fromUtf8(text), panel); };
+    fBold = check("Kalın");
+    fItalic = check("İtalik");
+    fUnderline = check("Altı çizili");
+    fWordWrap = check("Satır kaydır");
+    fGrow = check("Metinle uzasın");
+    fFrame = check("Çerçeve");
+    auto *fontStyle = new QWidget(panel);
+    auto *fontRow = new QHBoxLayout(fontStyle);
+    fontRow->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox *c : {fBold, fItalic, fUnderline})
+        fontRow->addWidget(c);
+    auto *textStyle = new QWidget(panel);
+    auto *textRow = new QHBoxLayout(textStyle);
+    textRow->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox *c : {fWordWrap, fGrow, fFrame})
+        textRow->addWidget(c);
     fFormat = new QLineEdit(panel);
     fDataset = new QComboBox(panel);
     fFields = new QListWidget(panel);
@@ -316,7 +371,10 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     form->addRow(QStringLiteral("Genişlik:"), fWidth);
     form->addRow(QStringLiteral("Yükseklik:"), fHeight);
     form->addRow(QStringLiteral("Yazı boyu:"), fFontSize);
+    form->addRow(QStringLiteral("Yazı:"), fontStyle);
     form->addRow(QStringLiteral("Hizalama:"), fAlign);
+    form->addRow(QStringLiteral("Dikey:"), fVAlign);
+    form->addRow(QString(), textStyle);
     form->addRow(QStringLiteral("Biçim:"), fFormat);
     form->addRow(QStringLiteral("Veri kümesi:"), fDataset);
     form->addRow(QStringLiteral("Alanlar:"), fFields);
@@ -329,6 +387,9 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
         connect(s, &QDoubleSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
     connect(fFontSize, &QSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
     connect(fAlign, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    connect(fVAlign, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    for (QCheckBox *c : {fBold, fItalic, fUnderline, fWordWrap, fGrow, fFrame})
+        connect(c, &QCheckBox::clicked, this, &ReportDesigner::applyPanel);
     connect(fText, &QPlainTextEdit::textChanged, this, [this] {
         if (!fUpdatingPanel && selectedObject() && selectedObject()->text != fText->toPlainText())
             setMemoText(fText->toPlainText());
@@ -596,6 +657,14 @@ void ReportDesigner::applyPanel()
             o.height = qMax(0.0, fHeight->value());
             o.font.pixelSize = fFontSize->value();
             o.hAlign = ReportObject::HAlign(fAlign->currentIndex());
+            o.vAlign = ReportObject::VAlign(fVAlign->currentIndex());
+            o.font.bold = fBold->isChecked();
+            o.font.italic = fItalic->isChecked();
+            o.font.underline = fUnderline->isChecked();
+            o.wordWrap = fWordWrap->isChecked();
+            o.grow = fGrow->isChecked();
+            if (fFrame->checkState() != Qt::PartiallyChecked)
+                o.frame.sides = fFrame->isChecked() ? ReportFrame::All : 0;
             o.displayFormat = fFormat->text();
         });
     } else if (selectedBand()) {
@@ -622,6 +691,24 @@ void ReportDesigner::updatePanel()
     fHeight->setValue(o ? o->height : b ? b->height : 0);
     fFontSize->setValue(o ? o->font.pixelSize : 13);
     fAlign->setCurrentIndex(o ? int(o->hAlign) : 0);
+    fVAlign->setCurrentIndex(o ? int(o->vAlign) : 0);
+    fBold->setChecked(o && o->font.bold);
+    fItalic->setChecked(o && o->font.italic);
+    fUnderline->setChecked(o && o->font.underline);
+    fWordWrap->setChecked(o && o->wordWrap);
+    fGrow->setChecked(o && o->grow);
+    // Some sides only show as partly checked and are kept; a click then frames all four.
+    const int sides = o ? o->frame.sides : 0;
+    fFrame->setTristate(sides != 0 && sides != ReportFrame::All);
+    fFrame->setCheckState(sides == 0                  ? Qt::Unchecked
+                          : sides == ReportFrame::All ? Qt::Checked
+                                                      : Qt::PartiallyChecked);
+    for (QWidget *w : {static_cast<QWidget *>(fBold), static_cast<QWidget *>(fItalic),
+                       static_cast<QWidget *>(fUnderline), static_cast<QWidget *>(fWordWrap),
+                       static_cast<QWidget *>(fGrow), static_cast<QWidget *>(fVAlign),
+                       static_cast<QWidget *>(fFormat)})
+        w->setEnabled(o && o->kind == ReportObject::Memo);
+    fFrame->setEnabled(o && o->kind != ReportObject::Line);
     fFormat->setText(o ? o->displayFormat : QString());
     fDataset->clear();
     fFields->clear();
@@ -693,4 +780,106 @@ void ReportDesigner::rebuild()
     }
     objectItems(page.objects, -1, nullptr, QPointF(page.marginLeft, page.marginTop));
     updatePanel();
+}
+
+void ReportDesigner::copySelected()
+{
+    if (const ReportObject *o = selectedObject()) {
+        fClipboard = *o;
+        fCopiedFrom = fSelection;
+    }
+}
+
+void ReportDesigner::cutSelected()
+{
+    if (!selectedObject())
+        return;
+    copySelected();
+    deleteSelected();
+}
+
+void ReportDesigner::paste()
+{
+    if (!fClipboard)
+        return;
+    // Into the selected band or page; with nothing selected, where the object came from.
+    Selection where = fSelection.isValid() ? fSelection : fCopiedFrom;
+    if (where.page < 0 || where.page >= fTemplate.pages.size())
+        where.page = designPage();
+    if (where.page < 0)
+        return;
+    if (where.band >= fTemplate.pages.at(where.page).bands.size())
+        where.band = -1;
+    ReportObject o = *fClipboard;
+    QString base = o.name;
+    while (!base.isEmpty() && base.back().isDigit())
+        base.chop(1);
+    if (base.isEmpty())
+        base = QStringLiteral("Memo");
+    for (int n = 1; fTemplate.findObject(o.name = base + QString::number(n)); ++n) {
+    }
+    o.left = snap(o.left + 2);
+    o.top = snap(o.top + 2);
+    if (where.band >= 0) {
+        // Kept inside the band it lands in.
+        const ReportBand &band = fTemplate.pages.at(where.page).bands.at(where.band);
+        o.top = qMax(0.0, qMin(o.top, band.height - o.height));
+    }
+    change(QStringLiteral("Yapıştır"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[where.page];
+        QList<ReportObject> &list = where.band < 0 ? page.objects : page.bands[where.band].objects;
+        list.append(o);
+        fSelection = {where.page, where.band, int(list.size()) - 1};
+    });
+}
+
+void ReportDesigner::setZoom(double zoom)
+{
+    fZoom = qBound(0.25, zoom, 8.0);
+    const double perMm = 96 / 25.4 * fZoom;
+    fView->setTransform(QTransform::fromScale(perMm, perMm));
+}
+
+void ReportDesigner::zoomToWidth()
+{
+    const int page = designPage();
+    if (page < 0)
+        return;
+    const double widthMm = fTemplate.pages.at(page).pageWidth() + 4;
+    setZoom((fView->viewport()->width() - 4) / (widthMm * 96 / 25.4));
+}
+
+// Arrow keys move the selected object by a millimetre; with Shift they resize it.
+bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        double dx = 0;
+        double dy = 0;
+        switch (key->key()) {
+        case Qt::Key_Left:
+            dx = -1;
+            break;
+        case Qt::Key_Right:
+            dx = 1;
+            break;
+        case Qt::Key_Up:
+            dy = -1;
+            break;
+        case Qt::Key_Down:
+            dy = 1;
+            break;
+        default:
+            return QMainWindow::eventFilter(watched, event);
+        }
+        const ReportObject *o = selectedObject();
+        if (!o)
+            return QMainWindow::eventFilter(watched, event);
+        if (key->modifiers() & Qt::ShiftModifier)
+            resizeSelected(qMax(1.0, o->width + dx), qMax(0.0, o->height + dy));
+        else
+            moveSelected(dx, dy);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

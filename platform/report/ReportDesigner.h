@@ -1,7 +1,8 @@
 // The template designer: bands and objects drawn on a millimetre grid, moved and resized
-// with the mouse (snapping to whole millimetres), a property panel, fields of the bound
-// dataset to drop into a band, and undo of the last steps. It edits a copy of the template;
-// reportTemplate() gives the state at any time (the caller saves it on closing).
+// with the mouse or the arrow keys (snapping to whole millimetres), a property panel, fields
+// of the bound dataset to drop into a band, copy and paste of objects, zoom, and undo of the
+// last steps. It edits a copy of the template; reportTemplate() gives the state at any time
+// (the caller saves it on closing).
 #pragma once
 
 #include "platform/report/ReportDataset.h"
@@ -9,7 +10,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGraphicsScene;
@@ -57,11 +60,24 @@ public:
     void resizeSelected(double widthMm, double heightMm);
     void setMemoText(const QString &text);
     void bindDataset(const QString &dataset);
+    // Copies the selected object; pasting puts a copy, with a name of its own, 2 mm lower
+    // and to the right into the selected band (or the page, or the band it came from).
+    void copySelected();
+    void cutSelected();
+    void paste();
+    bool canPaste() const { return fClipboard.has_value(); }
+    // Screen pixels per millimetre over those of 100 %; kept between 0.25 and 8.
+    double zoom() const { return fZoom; }
+    void setZoom(double zoom);
+    void zoomToWidth();
     // Replaces the template in one undoable step named `what`.
     void change(const QString &what, const std::function<void(ReportTemplate &)> &edit);
     bool save(QString *error = nullptr);
 
     static double snap(double mm) { return std::round(mm); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void templateChanged();
@@ -84,12 +100,17 @@ private:
     QGraphicsScene *fScene;
     QGraphicsView *fView;
     bool fUpdatingPanel = false;
+    std::optional<ReportObject> fClipboard;
+    Selection fCopiedFrom;
+    double fZoom = 1;
     // Property panel
     QLineEdit *fName;
     QPlainTextEdit *fText;
     QDoubleSpinBox *fLeft, *fTop, *fWidth, *fHeight;
     QSpinBox *fFontSize;
     QComboBox *fAlign;
+    QComboBox *fVAlign;
+    QCheckBox *fBold, *fItalic, *fUnderline, *fWordWrap, *fGrow, *fFrame;
     QLineEdit *fFormat;
     QComboBox *fDataset;
     QListWidget *fFields;

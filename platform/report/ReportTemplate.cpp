@@ -24,9 +24,23 @@ ReportTemplate ReportTemplate::designerDefault()
     return t;
 }
 
+// Found through the const version, then reached again through non-const access: the lists
+// are shared with copies of the template, and writing through a pointer into shared data
+// would change every copy (an undo snapshot, a cached built-in template).
 ReportObject *ReportTemplate::findObject(const QString &objectName)
 {
-    return const_cast<ReportObject *>(std::as_const(*this).findObject(objectName));
+    const ReportTemplate &self = *this;
+    for (qsizetype p = 0; p < self.pages.size(); ++p) {
+        const ReportPage &page = self.pages.at(p);
+        for (qsizetype i = 0; i < page.objects.size(); ++i)
+            if (page.objects.at(i).name == objectName)
+                return &pages[p].objects[i];
+        for (qsizetype b = 0; b < page.bands.size(); ++b)
+            for (qsizetype i = 0; i < page.bands.at(b).objects.size(); ++i)
+                if (page.bands.at(b).objects.at(i).name == objectName)
+                    return &pages[p].bands[b].objects[i];
+    }
+    return nullptr;
 }
 
 const ReportObject *ReportTemplate::findObject(const QString &objectName) const

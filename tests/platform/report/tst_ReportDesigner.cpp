@@ -6,9 +6,14 @@
 #include "platform/report/RowListDataset.h"
 #include "platform/report/TemplateXml.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
 #include <QGraphicsView>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -150,4 +155,131 @@ TEST(ReportDesigner, SavesEveryPropertyBack)
         ASSERT_TRUE(back) << error.toStdString();
         EXPECT_EQ(*back, *original) << name.toStdString();
     }
+}
+
+namespace {
+
+QToolButton *toolButton(ReportDesigner &designer, const QString &text)
+{
+    for (QToolButton *b : designer.findChildren<QToolButton *>())
+        if (b->defaultAction() && b->defaultAction()->text() == text)
+            return b;
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+QCheckBox *checkBox(ReportDesigner &designer, const QString &text)
+{
+    for (QCheckBox *c : designer.findChildren<QCheckBox *>())
+        if (c->text() == text)
+            return c;
+    ADD_FAILURE() << "no check box " << text.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+// A person's session with mouse and keyboard only: add a memo from the tool bar, drag it on
+// the zoomed surface, nudge and stretch it with the arrow keys, undo, copy and paste, edit
+// its text and look in the panel, and save; the saved file opens to the same template.
+TEST(ReportDesigner, MouseAndKeyboardSession)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tasarim.xml"));
+    ReportDesigner designer{ReportTemplate()};
+    designer.setFileName(path);
+    designer.show();
+    designer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
+    auto *view = designer.findChild<QGraphicsView *>();
+    ASSERT_TRUE(view);
+    auto memo = [&](const QString &name) {
+        const ReportObject *o = designer.reportTemplate().findObject(name);
+        EXPECT_TRUE(o) << name.toStdString();
+        return o ? *o : ReportObject();
+    };
+
+    QTest::mouseClick(toolButton(designer, QStringLiteral("Metin")), Qt::LeftButton);
+    EXPECT_EQ(memo(QStringLiteral("Memo1")).text, QStringLiteral("Memo1"));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(designer.zoom(), 1.25);
+    // The 30 x 5 mm memo sits at the printable area's corner, (10, 10) mm on the page.
+    const QPoint from = view->mapFromScene(QPointF(25, 12.5));
+    const QPoint to = view->mapFromScene(QPointF(25 + 20.3, 12.5 + 7.6));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(view->viewport(), (from + to) / 2);
+    QTest::mouseMove(view->viewport(), to);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QPointF(memo(QStringLiteral("Memo1")).left, memo(QStringLiteral("Memo1")).top),
+              QPointF(20, 8));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(memo(QStringLiteral("Memo1")).left, 21);
+    EXPECT_EQ(memo(QStringLiteral("Memo1")).height, 6);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo(QStringLiteral("Memo1")).height, 5);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo(QStringLiteral("Memo1")).left, 20);
+
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    const ReportObject copy = memo(QStringLiteral("Memo2"));
+    EXPECT_EQ(QPointF(copy.left, copy.top), QPointF(22, 10));
+    EXPECT_EQ(copy.text, QStringLiteral("Memo1"));
+    EXPECT_EQ(designer.selection(), (ReportDesigner::Selection{1, -1, 1}));
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_FALSE(designer.reportTemplate().findObject(QStringLiteral("Memo2")));
+
+    // The text and look of the selected memo, through the panel.
+    designer.select({1, -1, 0});
+    auto *text = designer.findChild<QPlainTextEdit *>();
+    ASSERT_TRUE(text);
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Toplam: [Page#]"));
+    for (const char *box : {"Kalın", "İtalik", "Metinle uzasın", "Çerçeve"})
+        QTest::mouseClick(checkBox(designer, QString::fromUtf8(box)), Qt::LeftButton);
+    const ReportObject edited = memo(QStringLiteral("Memo1"));
+    EXPECT_EQ(edited.text, QStringLiteral("Toplam: [Page#]"));
+    EXPECT_TRUE(edited.font.bold);
+    EXPECT_TRUE(edited.font.italic);
+    EXPECT_FALSE(edited.font.underline);
+    EXPECT_TRUE(edited.grow);
+    EXPECT_EQ(edited.frame.sides, int(ReportFrame::All));
+
+    QTest::mouseClick(toolButton(designer, QStringLiteral("Kaydet")), Qt::LeftButton);
+    QString error;
+    const auto saved = TemplateXml::readFile(path, &error);
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(*saved, designer.reportTemplate());
+    // Opened again and saved untouched, the file stays byte for byte the same.
+    ReportDesigner again(*saved);
+    const QString path2 = dir.filePath(QStringLiteral("yeniden.xml"));
+    again.setFileName(path2);
+    ASSERT_TRUE(again.save(&error)) << error.toStdString();
+    QFile a(path);
+    QFile b(path2);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// The property panel does not wipe what it cannot show: frame sides other than all four
+// survive an edit of another property.
+TEST(ReportDesigner, PanelKeepsPartialFrames)
+{
+    ReportDesigner designer{ReportTemplate()};
+    designer.addObject(ReportObject::Memo);
+    designer.change(QStringLiteral("Çerçeve"), [](ReportTemplate &t) {
+        t.findObject(QStringLiteral("Memo1"))->frame.sides = ReportFrame::Bottom;
+    });
+    QTest::mouseClick(checkBox(designer, QStringLiteral("Kalın")), Qt::LeftButton);
+    const ReportObject *o = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->font.bold);
+    EXPECT_EQ(o->frame.sides, int(ReportFrame::Bottom));
 }

@@ -407,3 +407,20 @@ TEST(ReportEngine, MemoryTableConvertsAndCutsValues)
     t.clear();
     EXPECT_EQ(t.rowCount(), 0);
 }
+
+// Callers fill named objects of their copy of a template; the original, and what later
+// loads of a built-in template give, stay as they were.
+TEST(ReportTemplate, FillingANamedObjectOfACopyLeavesTheOriginal)
+{
+    const auto original = BuiltinTemplates::load(QStringLiteral("YolPlani"));
+    ASSERT_TRUE(original);
+    const QString before = original->findObject(QStringLiteral("baslik"))->text;
+    ReportTemplate copy = *original;
+    copy.findObject(QStringLiteral("baslik"))->text = QStringLiteral("Ankara İzmir");
+    EXPECT_EQ(original->findObject(QStringLiteral("baslik"))->text, before);
+    EXPECT_EQ(BuiltinTemplates::load(QStringLiteral("YolPlani"))
+                  ->findObject(QStringLiteral("baslik"))
+                  ->text,
+              before);
+    EXPECT_EQ(copy.findObject(QStringLiteral("baslik"))->text, QStringLiteral("Ankara İzmir"));
+}
