@@ -628,6 +628,7 @@ TEST_F(MapStatus, CodesOutsideAnEnumerationLeaveTheSettingUnchanged)
     Component source;
     ChangeSettings(*source.map);
     AddOverlays(source.o());
+    AddLayers(source);
     // The target's setting before the load (new items keep their defaults), the code just
     // past the enumeration's end, and how to read the setting back.
     const struct
