@@ -101,8 +101,8 @@ int main(int argc, char **argv)
     // Typing "istanbul" and then deleting it again, keystroke by keystroke, in a fresh
     // grid each round. A user needs a moment to click into the filter row: the grid uses
     // such idle time to prepare the column's texts; the cold figure types at once.
-    std::vector<double> keys, worst, worstCpu, cold;
-    for (int round = 0; round < 6; ++round) {
+    std::vector<double> keys, worst, worstCpu, cold, coldCpu;
+    for (int round = 0; round < 10; ++round) {
         const bool idleFirst = round % 2 == 0;
         Grid grid;
         grid.setColumns(columns());
@@ -116,9 +116,13 @@ int main(int argc, char **argv)
         if (!idleFirst) {
             QElapsedTimer t;
             t.start();
+            timespec c0, c1;
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
             grid.setFilterText(1, "i");
             grid.view()->viewport()->grab();
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
             cold.push_back(t.nsecsElapsed() / 1e6);
+            coldCpu.push_back((c1.tv_sec - c0.tv_sec) * 1e3 + (c1.tv_nsec - c0.tv_nsec) / 1e6);
             continue;
         }
         QString typed;
@@ -160,6 +164,7 @@ int main(int argc, char **argv)
     // without the waits of a machine shared with other programs.
     Figures::print("grid_filter_keystroke_cpu_ms", Figures::median(worstCpu), "ms");
     Figures::print("grid_filter_first_keystroke_cold_ms", Figures::median(cold), "ms");
+    Figures::print("grid_filter_first_keystroke_cold_cpu_ms", Figures::median(coldCpu), "ms");
 
     Figures::print("grid_scroll_repaint_100k_ms", scrollRepaint(big.get()), "ms");
     Figures::print("grid_scroll_repaint_1k_ms", scrollRepaint(small.get()), "ms");
