@@ -709,6 +709,12 @@ void ReportDesigner::updatePanel()
                        static_cast<QWidget *>(fFormat)})
         w->setEnabled(o && o->kind == ReportObject::Memo);
     fFrame->setEnabled(o && o->kind != ReportObject::Line);
+    for (QWidget *w : {static_cast<QWidget *>(fLeft), static_cast<QWidget *>(fTop),
+                       static_cast<QWidget *>(fWidth), static_cast<QWidget *>(fFontSize),
+                       static_cast<QWidget *>(fAlign)})
+        w->setEnabled(o);
+    fHeight->setEnabled(o || b);
+    fName->setEnabled(o || b);
     fFormat->setText(o ? o->displayFormat : QString());
     fDataset->clear();
     fFields->clear();

@@ -127,11 +127,16 @@ TEST(ReportDesigner, OpensTheRouteStepsTemplate)
 {
     const auto tpl = BuiltinTemplates::load(QStringLiteral("YolPlani"));
     ASSERT_TRUE(tpl);
+    const RowListDataset steps(
+        {QStringLiteral("Index"), QStringLiteral("Adres"), QStringLiteral("Mesafe")}, {});
     ReportDesigner designer(*tpl);
+    designer.setDataset(QStringLiteral("Güzergah"), &steps);
     designer.resize(1100, 650);
     designer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&designer));
-    designer.select({0, 2, 1}); // the "Adres" cell of the master data band
+    designer.zoomToWidth();
+    EXPECT_LT(designer.zoom(), 1.0); // the whole width of the page fits the window
+    designer.select({0, 2, -1});     // the master data band, its dataset's columns offered
     EXPECT_EQ(designer.reportTemplate(), *tpl);
     const QImage shot = designer.grab().toImage();
     EXPECT_FALSE(shot.isNull());
