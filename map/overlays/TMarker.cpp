@@ -43,6 +43,18 @@ void TMarker::SetShow(bool value)
         MarkBatchChanged();
         return;
     }
+    // A marker moved, or made draggable or not, while hidden is shown as it is now.
+    if (value && fPagePositionStale) {
+        fPagePositionStale = false;
+        Exec(QStringLiteral("%1.setLatLng(new GLatLng(%2 ,%3));")
+                 .arg(fName, FloatToJS(fLatitude), FloatToJS(fLongitude)));
+    }
+    if (value && fPageDraggingStale) {
+        fPageDraggingStale = false;
+        Exec(fName
+             + (fDraggable ? QStringLiteral(".enableDragging();")
+                           : QStringLiteral(".disableDragging();")));
+    }
     if (fMarkerManager.Active()) {
         fShow = value;
         Exec(QStringLiteral("mmanager.refresh();"));
@@ -70,6 +82,8 @@ void TMarker::SetLatitude(double value)
     if (MapReady() && !InBatch() && fShow)
         Exec(QStringLiteral("%1.setLatLng(new GLatLng(%2 ,%3)); ")
                  .arg(fName, FloatToJS(fLatitude), FloatToJS(fLongitude)));
+    else if (MapReady() && !InBatch())
+        fPagePositionStale = true;
     PositionChanged();
 }
 
@@ -81,6 +95,8 @@ void TMarker::SetLongitude(double value)
     if (MapReady() && !InBatch() && fShow)
         Exec(QStringLiteral("%1.setLatLng(new GLatLng(%2 ,%3));")
                  .arg(fName, FloatToJS(fLatitude), FloatToJS(fLongitude)));
+    else if (MapReady() && !InBatch())
+        fPagePositionStale = true;
     PositionChanged();
 }
 
@@ -124,6 +140,8 @@ void TMarker::SetDraggable(bool value)
         Exec(fName
              + (value ? QStringLiteral(".enableDragging();")
                       : QStringLiteral(".disableDragging();")));
+    else
+        fPageDraggingStale = !fPageDraggingStale;
 }
 
 void TMarker::SetHint(const QString &value)

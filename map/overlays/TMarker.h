@@ -83,6 +83,10 @@ private:
     int fzIndex = 1;
     bool fOpenInfoWindowStatus = false;
     bool fClick = false;
+    // The position or the dragging changed while the marker was hidden on a ready map:
+    // its page object keeps the old one until it is shown.
+    bool fPagePositionStale = false;
+    bool fPageDraggingStale = false;
     TMarkerIcon fIcon{this};
     TMarkerManager fMarkerManager{this};
     TTextLabel *fLinkTextLabel = nullptr;

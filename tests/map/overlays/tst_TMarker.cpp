@@ -297,6 +297,36 @@ TEST_F(MarkerTest, PositionSettersMoveTheShownMarkerAndReport)
     m->SetLatitude(10);
     EXPECT_TRUE(owner.Statements.isEmpty());
     EXPECT_EQ(owner.EventsOf(oeMarkerChange).size(), 1u);
+    // Shown again, it stands where it was moved to, not where it was hidden.
+    m->SetShow(true);
+    m->SetShow(false);
+    m->SetShow(true);
+    EXPECT_EQ(owner.Statements,
+              QStringList({Named("NAME.setLatLng(new GLatLng(10 ,29));", m),
+                           Named("map.addOverlay(NAME);", m), "mmanager.refresh();",
+                           Named("map.removeOverlay(NAME);", m), "mmanager.refresh();",
+                           Named("map.addOverlay(NAME);", m), "mmanager.refresh();"}));
+}
+
+TEST_F(MarkerTest, DraggingChangedWhileHiddenTakesEffectWhenShown)
+{
+    TMarker *m = NewMarker();
+    m->SetDraggable(true);
+    m->SetDraggable(false);
+    m->SetDraggable(true);
+    EXPECT_TRUE(owner.Statements.isEmpty()) << "hidden marker";
+    m->SetShow(true);
+    EXPECT_EQ(owner.Statements,
+              QStringList({Named("NAME.enableDragging();", m), Named("map.addOverlay(NAME);", m),
+                           "mmanager.refresh();"}));
+    // Changed and changed back while hidden: nothing to bring up to date.
+    m->SetShow(false);
+    m->SetDraggable(false);
+    m->SetDraggable(true);
+    owner.Reset();
+    m->SetShow(true);
+    EXPECT_EQ(owner.Statements,
+              QStringList({Named("map.addOverlay(NAME);", m), "mmanager.refresh();"}));
 }
 
 TEST_F(MarkerTest, UpdateIconRecreatesHiddenMarkerWithoutAddingIt)

@@ -1,9 +1,260 @@
-// The page API's marker on top of a Leaflet marker: icon image, size and anchors, title,
-// dragging, stacking by zIndexProcess, info windows, and the marker events through GEvent.
+// The page API's marker. Markers are not elements of the document: every marker of a map
+// is drawn on one canvas in the marker pane (MarkerCanvas), in stacking order, from one
+// image per icon address. Clicks, double clicks, hover (with the title in a tooltip
+// element) and drags are hit-tested on that canvas before the map sees the mouse
+// events; info windows are the map's popups. Marker events go out through GEvent.
 import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GEvent } from '../core/GEvent.js';
 import { G_DEFAULT_ICON, iconGeometry } from './GIcon.js';
+import { hitMarker, byStacking, ringOf } from './geometry.js';
+
+// Icon images by address, shared by every marker of the page. An entry waits for its
+// image and then asks the canvases that drew without it to draw again.
+const images = new Map();
+
+export function iconImage(url) {
+    let entry = images.get(url);
+    if (!entry) {
+        const img = new Image();
+        entry = { img, ready: false, failed: false, waiting: new Set() };
+        img.onload = () => {
+            entry.ready = true;
+            for (const canvas of entry.waiting) canvas.request();
+            entry.waiting.clear();
+        };
+        img.onerror = () => { entry.failed = true; entry.waiting.clear(); };
+        img.src = url;
+        images.set(url, entry);
+    }
+    return entry;
+}
+
+let sequence = 0;
+
+const MarkerCanvas = L.Renderer.extend({
+    options: { padding: 0.3, pane: 'markerPane' },
+
+    initialize(gmap, options) {
+        L.Renderer.prototype.initialize.call(this, options);
+        this._gmap = gmap;
+        this._markers = new Set();
+        this._drawn = [];
+        this._frame = 0;
+        this._hover = null;
+        this._press = null;
+        this._suppressClick = false;
+    },
+
+    _initContainer() {
+        const c = this._container = document.createElement('canvas');
+        c.className = 'kv-marker-canvas';
+        // The map below gets the mouse; the canvas's own listeners decide first.
+        c.style.pointerEvents = 'none';
+        this._ctx = c.getContext('2d');
+        const tip = this._tip = document.createElement('div');
+        tip.className = 'kv-marker-title';
+        tip.style.cssText = 'position:absolute;z-index:1000;display:none;pointer-events:none;'
+            + 'background:#ffffe1;border:1px solid #767676;padding:1px 4px;font:12px sans-serif;'
+            + 'white-space:pre;color:#000';
+        const box = this._map.getContainer();
+        box.appendChild(tip);
+        this._listeners = {
+            mousedown: e => this._onDown(e),
+            mousemove: e => this._onMove(e),
+            click: e => this._onClick(e),
+            dblclick: e => this._onDblClick(e),
+            mouseleave: () => this._setHover(null, null),
+        };
+        for (const type in this._listeners) box.addEventListener(type, this._listeners[type], true);
+    },
+
+    _destroyContainer() {
+        const box = this._map && this._map.getContainer();
+        if (box) for (const type in this._listeners) box.removeEventListener(type, this._listeners[type], true);
+        if (this._frame) cancelAnimationFrame(this._frame);
+        this._frame = 0;
+        L.DomUtil.remove(this._container);
+        L.DomUtil.remove(this._tip);
+        delete this._ctx;
+        delete this._container;
+    },
+
+    add(marker) { this._markers.add(marker); this.request(); },
+    remove(marker) {
+        this._markers.delete(marker);
+        if (this._hover === marker) this._setHover(null, null);
+        this.request();
+    },
+
+    // One drawing in the next frame, however many changes come before it.
+    request() {
+        if (this._frame || !this._map) return;
+        this._frame = requestAnimationFrame(() => { this._frame = 0; this._draw(); });
+    },
+
+    _update() {
+        if (this._map._animatingZoom && this._bounds) return;
+        L.Renderer.prototype._update.call(this);
+        const b = this._bounds, size = b.getSize(), c = this._container;
+        const scale = L.Browser.retina ? 2 : 1;
+        L.DomUtil.setPosition(c, b.min);
+        c.width = scale * size.x;
+        c.height = scale * size.y;
+        c.style.width = size.x + 'px';
+        c.style.height = size.y + 'px';
+        this._scale = scale;
+        this._draw();
+    },
+
+    _draw() {
+        if (this._frame) { cancelAnimationFrame(this._frame); this._frame = 0; }
+        const ctx = this._ctx, map = this._map;
+        if (!ctx || !map || !this._bounds) return;
+        const b = this._bounds, s = this._scale;
+        const zoom = map.getZoom(), origin = map.getPixelOrigin();
+        ctx.setTransform(s, 0, 0, s, -b.min.x * s, -b.min.y * s);
+        ctx.clearRect(b.min.x, b.min.y, b.max.x - b.min.x, b.max.y - b.min.y);
+        const drawn = [];
+        for (const m of this._markers) {
+            if (m._hidden) { m._box = null; continue; }
+            if (m._pz !== zoom) m._project(map, zoom);
+            const entry = m._image;
+            const g = m._geo;
+            const w = g.size ? g.size[0] : entry.ready ? entry.img.naturalWidth : 0;
+            const h = g.size ? g.size[1] : entry.ready ? entry.img.naturalHeight : 0;
+            const ax = m._wx - origin.x, ay = m._wy - origin.y;
+            const x = ax - g.anchor[0], y = ay - g.anchor[1];
+            if (x > b.max.x || y > b.max.y || x + w < b.min.x || y + h < b.min.y) { m._box = null; continue; }
+            m._box = { x, y, w, h, ring: m._ring };
+            m._key = ay + m._z;
+            drawn.push(m);
+        }
+        drawn.sort(byStacking);
+        for (const m of drawn) {
+            const entry = m._image;
+            if (entry.ready) ctx.drawImage(entry.img, m._box.x, m._box.y, m._box.w, m._box.h);
+            else if (!entry.failed) entry.waiting.add(this);
+        }
+        this._drawn = drawn;
+    },
+
+    _layerPointOf(e) {
+        return this._map.mouseEventToLayerPoint(e);
+    },
+    _hitAt(e) {
+        const p = this._layerPointOf(e);
+        return hitMarker(this._drawn, p.x, p.y);
+    },
+
+    _setHover(marker, e) {
+        const box = this._map.getContainer();
+        if (marker !== this._hover) {
+            const old = this._hover;
+            this._hover = marker;
+            if (old) GEvent.trigger(old, 'mouseout', old._latlng);
+            if (marker) GEvent.trigger(marker, 'mouseover', marker._latlng);
+            box.style.cursor = marker ? 'pointer' : '';
+        }
+        const tip = this._tip;
+        if (marker && marker._title && e && !this._press) {
+            tip.textContent = marker._title;
+            const r = box.getBoundingClientRect();
+            tip.style.left = (e.clientX - r.left + 12) + 'px';
+            tip.style.top = (e.clientY - r.top + 18) + 'px';
+            tip.style.display = 'block';
+        } else {
+            tip.style.display = 'none';
+        }
+    },
+
+    _onDown(e) {
+        this._downAt = [e.clientX, e.clientY];
+        this._suppressClick = false;
+        if (e.button !== 0) return;
+        const m = this._hitAt(e);
+        if (!m || !m._draggable) return;
+        // The map does not start a drag of its own under a draggable marker.
+        e.stopPropagation();
+        e.preventDefault();
+        const map = this._map;
+        const start = map.latLngToLayerPoint(m._latlng.toLeaflet());
+        const press = this._press = { marker: m, x: e.clientX, y: e.clientY, start, moved: false };
+        const move = ev => {
+            const dx = ev.clientX - press.x, dy = ev.clientY - press.y;
+            if (!press.moved) {
+                if (Math.abs(dx) + Math.abs(dy) < 3) return;
+                press.moved = true;
+                this._tip.style.display = 'none';
+                GEvent.trigger(m, 'dragstart', m._latlng);
+            }
+            const latlng = GLatLng.fromLeaflet(map.layerPointToLatLng(start.add([dx, dy])));
+            m._moveTo(latlng);
+            GEvent.trigger(m, 'drag', latlng);
+        };
+        const up = () => {
+            document.removeEventListener('mousemove', move, true);
+            document.removeEventListener('mouseup', up, true);
+            this._press = null;
+            if (press.moved) {
+                // The click the browser sends after the release belongs to the drag.
+                this._suppressClick = true;
+                GEvent.trigger(m, 'dragend', m._latlng);
+            }
+        };
+        document.addEventListener('mousemove', move, true);
+        document.addEventListener('mouseup', up, true);
+    },
+
+    // Over a marker the shapes below do not feel the mouse (they are left when the
+    // marker is entered), while the map still reports where the mouse is.
+    _onMove(e) {
+        if (this._press) return;
+        const m = this._hitAt(e);
+        // The shape below is left before the marker is entered (the host remembers the
+        // last item entered).
+        const shapes = this._gmap._kvCanvas;
+        if (m && m !== this._hover && shapes && shapes._handleMouseOut) shapes._handleMouseOut(e);
+        this._setHover(m, e);
+        if (!m) return;
+        e.stopPropagation();
+        this._map._handleDOMEvent(e);
+    },
+
+    // A click that ended a drag, or far from where the button went down, is no click.
+    _isClick(e) {
+        if (this._suppressClick) return false;
+        const d = this._downAt;
+        return !d || Math.abs(e.clientX - d[0]) + Math.abs(e.clientY - d[1]) < 4;
+    },
+
+    _onClick(e) {
+        if (this._suppressClick) { this._suppressClick = false; e.stopPropagation(); return; }
+        if (!this._isClick(e)) return;
+        const m = this._hitAt(e);
+        if (!m) return;
+        e.stopPropagation();
+        GEvent.trigger(m, 'click', m._latlng);
+        GEvent.trigger(this._gmap, 'click', m, m._latlng);
+    },
+
+    _onDblClick(e) {
+        const m = this._hitAt(e);
+        if (!m) return;
+        // Neither the map's double-click zoom nor its own event.
+        e.stopPropagation();
+        e.preventDefault();
+        GEvent.trigger(m, 'dblclick', m._latlng);
+    },
+});
+
+function canvasOf(gmap) {
+    if (!gmap._kvMarkers) {
+        gmap._kvMarkers = new MarkerCanvas(gmap);
+        gmap._kvMarkers.addTo(gmap._leaflet);
+    }
+    return gmap._kvMarkers;
+}
 
 export class GMarker {
     constructor(latlng, options) {
@@ -15,98 +266,98 @@ export class GMarker {
         this._zIndexProcess = typeof o.zIndexProcess === 'function' ? o.zIndexProcess : null;
         this._hidden = false;
         this._map = null;
-        this._layer = null;
+        this._canvas = null;
+        this._popup = null;
         this._infoOpen = false;
+        this._seq = sequence++;
+        this._pz = null;
+        this._box = null;
     }
 
     getLatLng() { return this._latlng; }
     getPoint() { return this._latlng; }
     setLatLng(latlng) {
-        this._latlng = latlng;
-        if (this._layer) {
-            this._layer.setLatLng(latlng.toLeaflet());
-            this._layer.setZIndexOffset(this._zIndex());
-        }
+        this._moveTo(latlng);
     }
     getIcon() { return this._icon; }
     getTitle() { return this._title; }
+    setImage(url) {
+        this._icon = Object.assign(Object.create(Object.getPrototypeOf(this._icon)), this._icon, { image: url });
+        this._prepareIcon();
+        if (this._canvas) this._canvas.request();
+    }
 
     draggable() { return this._draggable; }
     draggingEnabled() { return this._draggable; }
-    enableDragging() { this._setDragging(true); }
-    disableDragging() { this._setDragging(false); }
+    enableDragging() { this._draggable = true; }
+    disableDragging() { this._draggable = false; }
 
-    hide() { this._hidden = true; if (this._layer) this._layer.setOpacity(0); }
-    show() { this._hidden = false; if (this._layer) this._layer.setOpacity(1); }
+    hide() { this._hidden = true; if (this._canvas) this._canvas.request(); }
+    show() { this._hidden = false; if (this._canvas) this._canvas.request(); }
     isHidden() { return this._hidden; }
 
     // The HTML is the info window's content, as the caller wrote it.
     openInfoWindowHtml(html) {
-        if (!this._layer) return;
-        const g = iconGeometry(this._icon);
-        this._layer.unbindPopup();
-        this._layer.bindPopup(String(html), { offset: g.popupAnchor, autoPan: true });
-        this._layer.openPopup();
+        if (!this._map) return;
+        this.closeInfoWindow();
+        const g = this._geo || iconGeometry(this._icon);
+        // The popup's tip sits 7 pixels below its offset point.
+        const popup = L.popup({ offset: [g.popupAnchor[0], g.popupAnchor[1] + 7], autoPan: true })
+            .setLatLng(this._latlng.toLeaflet())
+            .setContent(String(html));
+        popup.on('add', () => { this._infoOpen = true; GEvent.trigger(this, 'infowindowopen'); });
+        popup.on('remove', () => {
+            if (this._popup === popup) this._popup = null;
+            this._infoOpen = false;
+            GEvent.trigger(this, 'infowindowclose');
+        });
+        this._popup = popup;
+        popup.openOn(this._map._leaflet);
     }
-    closeInfoWindow() { if (this._layer) this._layer.closePopup(); }
+    closeInfoWindow() {
+        if (this._popup && this._map) this._map._leaflet.closePopup(this._popup);
+        this._popup = null;
+    }
 
     // Called by GMap2.addOverlay / removeOverlay.
     _addTo(map) {
         this._map = map;
-        const g = iconGeometry(this._icon);
-        const iconOptions = { iconUrl: g.image, iconAnchor: g.anchor, popupAnchor: g.popupAnchor };
-        if (g.size) iconOptions.iconSize = g.size;
-        const layer = L.marker(this._latlng.toLeaflet(), {
-            icon: L.icon(iconOptions),
-            title: this._title,
-            alt: '',
-            draggable: this._draggable,
-            keyboard: false,
-            autoPanOnFocus: false,
-            zIndexOffset: this._zIndex(),
-            opacity: this._hidden ? 0 : 1,
-        });
-        layer._gOverlay = this;
-        this._wire(layer);
-        this._layer = layer;
-        layer.addTo(map._leaflet);
+        this._prepareIcon();
+        this._z = this._zIndex();
+        this._pz = null;
+        this._canvas = canvasOf(map);
+        this._canvas.add(this);
     }
     _removeFrom() {
-        if (this._layer) this._layer.remove();
-        this._layer = null;
+        this.closeInfoWindow();
+        if (this._canvas) this._canvas.remove(this);
+        this._canvas = null;
         this._map = null;
+        this._box = null;
     }
 
+    _prepareIcon() {
+        this._geo = iconGeometry(this._icon);
+        this._ring = ringOf(this._icon && this._icon.imageMap);
+        this._image = iconImage(this._geo.image);
+    }
+    _project(map, zoom) {
+        const p = map.project(this._latlng.toLeaflet(), zoom);
+        this._wx = p.x;
+        this._wy = p.y;
+        this._pz = zoom;
+    }
+    _moveTo(latlng) {
+        this._latlng = latlng;
+        this._pz = null;
+        if (!this._canvas) return;
+        this._z = this._zIndex();
+        if (this._popup) this._popup.setLatLng(latlng.toLeaflet());
+        this._canvas.request();
+    }
     _zIndex() {
         if (!this._zIndexProcess) return 0;
         const z = Number(this._zIndexProcess(this, null));
         return Number.isFinite(z) ? z : 0;
-    }
-
-    _setDragging(on) {
-        this._draggable = on;
-        if (this._layer && this._layer.dragging) {
-            if (on) this._layer.dragging.enable();
-            else this._layer.dragging.disable();
-        }
-    }
-
-    _wire(layer) {
-        const here = () => this._latlng;
-        layer.on('click', () => GEvent.trigger(this, 'click', here()));
-        layer.on('dblclick', e => { L.DomEvent.stop(e); GEvent.trigger(this, 'dblclick', here()); });
-        layer.on('mouseover', () => GEvent.trigger(this, 'mouseover', here()));
-        layer.on('mouseout', () => GEvent.trigger(this, 'mouseout', here()));
-        layer.on('dragstart', () => GEvent.trigger(this, 'dragstart', here()));
-        layer.on('drag', () => {
-            this._latlng = GLatLng.fromLeaflet(layer.getLatLng());
-            GEvent.trigger(this, 'drag', this._latlng);
-        });
-        layer.on('dragend', () => {
-            this._latlng = GLatLng.fromLeaflet(layer.getLatLng());
-            GEvent.trigger(this, 'dragend', this._latlng);
-        });
-        layer.on('popupopen', () => { this._infoOpen = true; GEvent.trigger(this, 'infowindowopen'); });
-        layer.on('popupclose', () => { this._infoOpen = false; GEvent.trigger(this, 'infowindowclose'); });
     }
 }

@@ -1,6 +1,6 @@
 // Geometry of the page's shapes without Leaflet: area on the sphere the map API uses,
-// bounds of a point list, great-circle interpolation for geodesic edges, and the test
-// of a point against a ring for clicks.
+// bounds of a point list, great-circle interpolation for geodesic edges, the test of a
+// point against a ring for clicks, and the hit test and stacking of drawn markers.
 export const EARTH_RADIUS = 6378137;
 const RAD = Math.PI / 180;
 
@@ -82,4 +82,33 @@ export function pointInRing(x, y, ring) {
         if ((yi > y) !== (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
     }
     return inside;
+}
+
+// The marker drawn topmost at the layer point (x, y), or null: the last of `drawn` (in
+// drawing order) whose icon box, and image map when the icon has one, holds the point.
+export function hitMarker(drawn, x, y) {
+    for (let i = drawn.length - 1; i >= 0; i--) {
+        const m = drawn[i];
+        if (!m._map || m._hidden || !m._box) continue;
+        const b = m._box;
+        const lx = x - b.x, ly = y - b.y;
+        if (lx < 0 || ly < 0 || lx >= b.w || ly >= b.h) continue;
+        if (b.ring && !pointInRing(lx, ly, b.ring)) continue;
+        return m;
+    }
+    return null;
+}
+
+// Drawing order: lower on the screen is drawn later (on top), and the stacking value
+// (zIndexProcess) outweighs the position; ties keep the order of adding.
+export function byStacking(a, b) {
+    return a._key - b._key || a._seq - b._seq;
+}
+
+// Pairs of an image map's flat coordinate list, or null when it is not a ring.
+export function ringOf(imageMap) {
+    if (!Array.isArray(imageMap) || imageMap.length < 6) return null;
+    const ring = [];
+    for (let i = 0; i + 1 < imageMap.length; i += 2) ring.push([Number(imageMap[i]), Number(imageMap[i + 1])]);
+    return ring;
 }
