@@ -21,6 +21,9 @@ class QMenu;
 class QWebEnginePage;
 class TGoMapsOverlayHook;
 class TGoMapsOverlays;
+class TGoMapsDirections;
+class TDirections;
+class TGeoXMLs;
 class TMapOverlays;
 class TMarkers;
 class TPolygons;
@@ -186,6 +189,35 @@ public:
     TTSP TSPSolver(TWayPointsList &WayPoints, TTravelMode TravelMode, bool AvoidHighways,
                    TTSPMode Mode, bool RoundTrip);
 
+    // Directions and GeoXML layers (TGoMapsQueries.cpp): created and registered with the
+    // overlay collections on first use.
+    TDirections *Directions();
+    TGeoXMLs *GeoXMLs();
+    // Queries (TGoMapsQueries.cpp). Waiting queries dispatch messages until the page answers
+    // or the wait bound passes; no answer gives the error result.
+    TPointCoordinates GetCoordinates(const QString &address);
+    // Geocodes, pans (zoom outside 0..18 or the current one) or centres at `zoom`.
+    TPointCoordinates GoToAddress(const QString &address, int zoom);
+    TPointAddress GetAddress(double Latitude, double Longitude);
+    TBounds GetMapBoundaries();
+    void PanTo(double Latitude, double Longitude);
+    void PanAndZoomTo(double Latitude, double Longitude, int Zoom);
+    void ZoomIn();
+    void ZoomOut();
+    void SavePosition();
+    void RetutnToSavedPosition();
+    void MarkerManagerHideAll();
+    void MarkerManagerShowAll();
+    void ShowStreetViewMan(double Latitude, double Longitude);
+    TPointCoordinates GetStreetViewPosition();
+    void SetStreetViewPOVYaw(double Degree);
+    void SetStreetViewPOVPitch(double Degree);
+    void SetStreetViewPOVZoom(int Level);
+    // Snaps the heading of the aerial imagery to a quarter (when that imagery is on).
+    void RotatingAerialPerspectiveImagery(int Degree);
+    // "-1" unless the Earth plug-in is installed; then its registered version.
+    QString GoogleEarthPluginVersion() const;
+
 signals:
     void OnMapInizializeStatus(QObject *Sender, int Attempt, int Status);
     void OnMapTilesLoaded(QObject *Sender);
@@ -300,4 +332,10 @@ private:
     int fBatchDepth = 0;
     std::unique_ptr<TGoMapsOverlays> fOverlays;
     TGoMapsOverlayHook *fOverlayHook = nullptr;
+    // Queries: waits for ReturnStatus to leave -1; true when it became 1.
+    bool WaitReturnStatus();
+    // The directions and GeoXML layers with their side of the component (declared last so
+    // that they go before the overlay collections they are registered with).
+    std::unique_ptr<TGoMapsDirections, void (*)(TGoMapsDirections *)> fDirectionsJoin{nullptr,
+                                                                                      nullptr};
 };

@@ -56,6 +56,18 @@ void TGoMaps::DecodeJScript(const QString &item, const QString &action, const QS
         ReturnStatus = 1;
         return;
     }
+    if (action == QLatin1String("getaddress")) {
+        ReturnAddress.Address = param1;
+        ReturnAddress.CountryCode = param3;
+        try {
+            ReturnAddress.Accuracy = HostTextToInt(param2);
+        } catch (const std::invalid_argument &) {
+            ReturnAddress.Accuracy = 0;
+        }
+        ReturnAddress.Error = false;
+        ReturnStatus = 1;
+        return;
+    }
     if (action == QLatin1String("getbounds")) {
         const auto ne = pairOf(param1, QLatin1Char('|'));
         const auto sw = pairOf(param2, QLatin1Char('|'));

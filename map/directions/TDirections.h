@@ -24,6 +24,11 @@ public:
     // direction's; the status slot is written also when no direction bears the name.
     bool Route(const QString &name, const QString &action, const QString &p1, const QString &p2,
                const QString &p3, const QString &p4);
+    void RouteMessage(const QString &name, const QString &action, const QString &p1,
+                      const QString &p2, const QString &p3, const QString &p4) override
+    {
+        Route(name, action, p1, p2, p3, p4);
+    }
 
 protected:
     void AddToPage(TOverlayItem *item, bool batchOpen) override;

@@ -22,6 +22,11 @@ public:
     void LeaveEarthView();
     // Handles "returngeoxmlstatus"; false when the name is not a GeoXML layer's.
     bool Route(const QString &name, const QString &action, const QString &p1);
+    void RouteMessage(const QString &name, const QString &action, const QString &p1,
+                      const QString &, const QString &, const QString &) override
+    {
+        Route(name, action, p1);
+    }
 
 protected:
     void AddToPage(TOverlayItem *item, bool batchOpen) override;
