@@ -94,6 +94,12 @@ DragZoomControl.prototype.initialize = function (map) {
     return container;
 };
 
+// Called when the control leaves the map: the drag pane goes with it.
+DragZoomControl.prototype.remove = function () {
+    if (this.cover_ && this.cover_.parentNode) this.cover_.parentNode.removeChild(this.cover_);
+    this.dragging_ = this.zooming_ = false;
+};
+
 DragZoomControl.style_ = function (el, style) {
     if (!style) return;
     for (var k in style) el.style[k] = style[k];

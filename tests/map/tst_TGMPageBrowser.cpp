@@ -8,6 +8,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include <QLocale>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,53 @@ TEST_F(PageBrowser, DragZoomBoxZoomsTheMapAndReportsTheDrag)
     maps->ExecJScript(QStringLiteral("document.querySelector('.kv-dragzoom-back').click();"));
     EXPECT_EQ(evaluate(QStringLiteral("map.getZoom() + ' ' + map.getCenter().toUrlValue(4)")),
               QStringLiteral("8 37.8646,32.4818"));
+}
+
+TEST_F(PageBrowser, SettingsChangedOnTheReadyMapRunInThePage)
+{
+    TMapControls *c = maps->MapControls();
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        const char *check;
+        const char *expected;
+    } cases[] = {
+        {"scale off", [c] { c->SetShowScale(false); }, "map._controls.indexOf(scaleControl)", "-1"},
+        {"menu type control", [c] { c->MapMenuOptions.SetMapTypeStyle(mmMenu); },
+         "map._controls.indexOf(menuMapTypeControl) >= 0 && "
+         "map._controls.indexOf(mapTypeControl) < 0",
+         "true"},
+        {"physical type removed", [c] { c->MapMenuOptions.SetShowPhysicalMap(false); },
+         "map.getMapTypes().indexOf(G_PHYSICAL_MAP)", "-1"},
+        {"traffic off", [c] { c->SetShowTraffic(false); }, "map._overlays.indexOf(trafficControl)",
+         "-1"},
+        {"controls always shown", [c] { c->SetHideControlMouseOut(false); },
+         "map._controlCorners()[0].style.display", ""},
+        {"drag-zoom box colour", [c] { c->DragZoomOptions.SetZoomBoxFillColor(0x0000ff); },
+         "dzoomboxopts.fillColor + ' ' + document.querySelectorAll('.kv-dragzoom-cover').length",
+         "#FF0000 1"},
+        {"aerial view", [this] { maps->MapSettings()->SetAerialPerspectiveImagery(true); },
+         "map.rotationEnabled()", "true"},
+        {"street view layer off", [this] { maps->MapStreetView()->SetShowStreetViewLayer(false); },
+         "map._overlays.indexOf(streetviewlayer)", "-1"},
+        {"wikipedia off", [this] { maps->Layers()->SetWikipedia(false); },
+         "map._overlays.indexOf(layerwikipedia)", "-1"},
+        {"nav label", [c] { c->SetShowNavLabel(true); },
+         "map._controls.indexOf(navLabelControl) >= 0", "true"},
+    };
+    for (const auto &k : cases) {
+        EXPECT_NO_THROW(k.change()) << k.name;
+        EXPECT_EQ(evaluate(QLatin1String(k.check)), QLatin1String(k.expected)) << k.name;
+    }
+    // Calls of the map the queries and settings use.
+    EXPECT_NO_THROW(maps->ExecJScript(QStringLiteral(
+        "map.changeHeading(90); map.savePosition(); map.setZoom(5); map.returnToSavedPosition();"
+        "map.showMapBlowup(map.getCenter()); map.closeInfoWindow(); map.checkResize();")));
+    EXPECT_EQ(evaluate(QStringLiteral("map.getHeading() + ' ' + map.getZoom()")),
+              QStringLiteral("90 8"));
+    TGMWaits::WaitWithMessages(200);
+    EXPECT_EQ(errors, QStringList());
 }
 
 TEST_F(PageBrowser, IconMakerPicturesComeFromTheChartService)

@@ -3,6 +3,7 @@
 // answers and events, under "." and "," host locales.
 #include "map/TGMOptions.h"
 #include "map/TGMPage.h"
+#include "map/TGMStatements.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
 #include "map/TGoMapsOverlayHook.h"
@@ -123,6 +124,36 @@ TEST_F(MapHost, OnFlyBuildWritesThePageThenInitialises)
     EXPECT_EQ(host->statements, expected);
     // The build is pipelined: nothing waits for the page but the flush at its end.
     EXPECT_EQ(host->posted, expected);
+}
+
+TEST_F(MapHost, MapViewStepFollowsTheControlOptionsInItsOrder)
+{
+    maps->MapSettings()->WorkMode = wmOnFly;
+    maps->MapSettings()->UseEarthCompatibilyMode = false;
+    TMapControls *c = maps->MapControls();
+    c->ShowDragZoomButton = c->HideControlMouseOut = c->ShowOverviewMap = true;
+    maps->MapStreetView()->ShowStreetViewLayer = true;
+    maps->Layers()->YouTube = true;
+    maps->UpdateMap(QString());
+    const TDragZoomOptions &dz = c->DragZoomOptions;
+    const QStringList view{
+        TGMStatements::DragZoomControl(dz, c->ShowDragZoomBackButton, true),
+        TGMStatements::AddControlAt(QStringLiteral("dzoom"), dz.PositionAnchor, dz.PositionX,
+                                    dz.PositionY),
+        TGMPage::MapViewControlsScript(*c, false),
+        QStringLiteral("map.enableDoubleClickZoom();"),
+        QStringLiteral("map.enableScrollWheelZoom();"),
+        QStringLiteral("map.enableDragging();"),
+        TGMPage::HideControlsOnMouseOutScript(),
+        TGMPage::MapCenterScript(37.864555, 32.481766, 12, mtNormal),
+        QStringLiteral("var streetviewlayer = new GStreetviewOverlay();"),
+        QStringLiteral("map.addOverlay(streetviewlayer);"),
+    };
+    const int start = host->statements.indexOf(TGMPage::ControlObjectsScript(false));
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(host->statements.mid(start + 1, view.size()), view);
+    EXPECT_TRUE(view[2].contains(QLatin1String("map.addControl(overviewMapControl);")));
+    EXPECT_EQ(host->statements.last(), QStringLiteral("map.addOverlay(layeryoutube);"));
 }
 
 TEST_F(MapHost, ErrorHandlerIsInstalledOnlyWhenAsked)

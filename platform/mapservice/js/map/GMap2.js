@@ -7,6 +7,7 @@ import { GPoint, GSize } from '../core/GGeometry.js';
 import { GEvent } from '../core/GEvent.js';
 import { Basemap } from './Basemap.js';
 import { G_DEFAULT_MAP_TYPES, G_NORMAL_MAP } from './MapTypes.js';
+import { GLargeMapControl3D, GMapTypeControl, GScaleControl } from './controls.js';
 
 let mapCount = 0;
 
@@ -188,6 +189,45 @@ export class GMap2 {
         return this._infoWindow;
     }
     closeInfoWindow() { this._leaflet.closePopup(); }
+
+    // The default controls and behaviours: zoom, map type and scale controls, double
+    // click and scroll wheel zoom.
+    setUIToDefault() {
+        if (!this._defaultUI) {
+            this._defaultUI = [new GLargeMapControl3D(), new GMapTypeControl(), new GScaleControl()];
+            for (const control of this._defaultUI) this.addControl(control);
+        }
+        this.enableDoubleClickZoom();
+        this.enableScrollWheelZoom();
+    }
+    // No aerial imagery here: rotation and heading are kept but do not turn the map.
+    enableRotation() { this._rotation = true; }
+    disableRotation() { this._rotation = false; this._heading = 0; }
+    rotationEnabled() { return !!this._rotation; }
+    changeHeading(heading) {
+        if (!this._rotation) return;
+        this._heading = ((Number(heading) % 360) + 360) % 360;
+        GEvent.trigger(this, 'headingchanged');
+    }
+    getHeading() { return this._heading || 0; }
+
+    // A magnified view of the area around a point, in a bubble at that point.
+    showMapBlowup(latlng, options) {
+        const o = options || {};
+        const type = o.mapType || this._type;
+        const zoom = Math.min(19, o.zoomLevel !== undefined ? Number(o.zoomLevel) : this.getZoom() + 2);
+        const box = document.createElement('div');
+        box.className = 'kv-blowup';
+        box.style.width = '200px';
+        box.style.height = '200px';
+        const popup = L.popup({ maxWidth: 220, minWidth: 200 }).setLatLng(latlng.toLeaflet()).setContent(box);
+        popup.openOn(this._leaflet);
+        const mini = L.map(box, { zoomControl: false, attributionControl: false, dragging: false,
+            scrollWheelZoom: false, doubleClickZoom: false, boxZoom: false, keyboard: false });
+        mini.setView(latlng.toLeaflet(), zoom, { animate: false });
+        new Basemap(mini, () => {}).show(type);
+        this._leaflet.once('popupclose', () => mini.remove());
+    }
 
     // There is no Earth plug-in: the callback gets no instance.
     getEarthInstance(callback) { setTimeout(() => callback(null), 0); }

@@ -29,6 +29,8 @@ export class GControl {
         return this._leaflet;
     }
     _removeFrom(map) {
+        // A control written by the page cleans up what it put outside its element.
+        if (typeof this.remove === 'function') this.remove(map);
         if (this._leaflet) map._leaflet.removeControl(this._leaflet);
         this._leaflet = null;
     }
