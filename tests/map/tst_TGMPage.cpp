@@ -126,6 +126,35 @@ TEST(PageStatements, MapEventsInBuildOrder)
                                         "current, old, '', '');});"));
     EXPECT_TRUE(
         events[3].contains(QLatin1String("ne.lat().toFixed(15) + '|' + ne.lng().toFixed(15)")));
+    // The listeners written out in full, each as the host's decoder reads its message.
+    const struct
+    {
+        int at;
+        const char *text;
+    } exact[] = {
+        {1, "GEvent.addListener(map, \"dblclick\", function(overlay, point) {if (!overlay) "
+            "{external.DecodeJScript('map', 'dblclick', point.lat(), point.lng(), '', '');}});"},
+        {2, "GEvent.addListener(map, \"singlerightclick\", function(point, scr, overlay) "
+            "{external.DecodeJScript('map', 'singlerightclick', point.x, point.y, '', '');});"},
+        {6, "GEvent.addListener(map, \"addoverlay\", function(overlay) "
+            "{external.DecodeJScript('map', 'addoverlay', overlay, '', '', '');});"},
+        {7, "GEvent.addListener(map, \"removeoverlay\", function(overlay) "
+            "{external.DecodeJScript('map', 'removeoverlay', overlay, '', '', '');});"},
+        {12, "GEvent.addListener(map, \"tilesloaded\", function() "
+             "{external.DecodeJScript('map', 'status', 'tilesloaded', '', '', '');});"},
+    };
+    for (const auto &e : exact)
+        EXPECT_EQ(events[e.at], QLatin1String(e.text));
+    for (const char *corner : {"sw.lat().toFixed(15) + '|' + sw.lng().toFixed(15)",
+                               "external.DecodeJScript('map', 'moveend', center.lat(), "
+                               "center.lng(), "})
+        EXPECT_TRUE(events[4].contains(QLatin1String(corner))) << corner;
+    EXPECT_TRUE(events[8].contains(QLatin1String("map.fromLatLngToContainerPixel(point)")));
+    EXPECT_TRUE(events[9].contains(
+        QLatin1String("if (type == G_SATELLITE_MAP) {name = 'satellite';} else if (type == "
+                      "G_HYBRID_MAP) {name = 'hybrid';} else if (type == G_PHYSICAL_MAP) {name = "
+                      "'physical';} else if (type == G_SATELLITE_3D_MAP) {name = "
+                      "'satellite_3d';}")));
 }
 
 TEST(PageStatements, SmallTexts)
