@@ -1,0 +1,67 @@
+// The page build and the settings of a ready map in a real WebEngine view (offscreen)
+// against the embedded map service: UpdateMap in gateway mode to the ready state with
+// empty overlay collections, and the host time of one setting changed on a ready map,
+// with a bare statement round trip beside it as the baseline.
+#include "bench/support/Figures.h"
+#include "map/TGMOptions.h"
+#include "map/TGoMaps.h"
+#include "platform/mapservice/TMapService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    MapService::TMapService service;
+    if (!service.start(0))
+        qFatal("bench pagebuild: the map service did not start");
+
+    TGoMaps maps;
+    maps.resize(800, 600);
+    maps.show();
+    maps.SetMapServiceUrl(service.baseUrl());
+    maps.MapSettings()->WorkMode = wmGatewayFile;
+    maps.MapSettings()->HTMLGatewayFile = service.gatewayUrl().toString();
+    maps.MapSettings()->SetLatitude(37.864555);
+    maps.MapSettings()->SetLongitude(32.481766);
+    maps.MapSettings()->SetZoom(12);
+
+    // UpdateMap to status 4, and the part of it after the skeleton was loaded (status 2).
+    QElapsedTimer clock, init;
+    std::vector<double> toReady, initOnly;
+    QObject::connect(&maps, &TGoMaps::OnMapInizializeStatus, &maps,
+                     [&](QObject *, int, int status) {
+                         if (status == 2)
+                             init.start();
+                         else if (status == 4)
+                             initOnly.push_back(init.nsecsElapsed() / 1e6);
+                     });
+    for (int run = 0; run < 11; ++run) {
+        clock.start();
+        maps.UpdateMap(QString());
+        toReady.push_back(clock.nsecsElapsed() / 1e6);
+        if (!TGoMaps::MapReady)
+            qFatal("bench pagebuild: run %d did not reach a ready map", run);
+    }
+
+    // One setting on the ready map (its statement runs in the page) against the same
+    // statement run bare.
+    std::vector<double> setting, bare;
+    for (int i = 0; i < 400; ++i) {
+        const int zoom = 10 + i % 2;
+        clock.start();
+        maps.MapSettings()->SetZoom(zoom);
+        setting.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        maps.ExecJScript(QStringLiteral("map.setZoom(%1);").arg(zoom + 1));
+        bare.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
+    Figures::print("updatemap_to_ready_ms", Figures::median(toReady), "ms");
+    Figures::print("initmap_steps_ms", Figures::median(initOnly), "ms");
+    Figures::print("setting_change_ms", Figures::median(setting), "ms");
+    Figures::print("bare_statement_ms", Figures::median(bare), "ms");
+    return 0;
+}
