@@ -36,14 +36,15 @@ template <class F> void Section(TGMXmlNodeList &nodes, const char *name, F body)
 
 namespace {
 
-TDirections *DirectionsOf(const TGoMaps &map)
+// The component's directions and GeoXML layers (created on first use).
+TDirections *DirectionsOf(TGoMaps &map)
 {
-    return dynamic_cast<TDirections *>(map.DirectionsCollection());
+    return map.Directions();
 }
 
-TGeoXMLs *GeoXMLsOf(const TGoMaps &map)
+TGeoXMLs *GeoXMLsOf(TGoMaps &map)
 {
-    return dynamic_cast<TGeoXMLs *>(map.GeoXMLsCollection());
+    return map.GeoXMLs();
 }
 
 } // namespace

@@ -15,8 +15,7 @@ public:
     // The version this writer stores.
     static constexpr double Version = 1.1;
 
-    // The component's collections; the directions and GeoXML sections hold the items of the
-    // collections registered with it (written empty, and not read, when none is).
+    // The component's settings and collections, its directions and GeoXML layers included.
     explicit TGMMapStatus(TGoMaps &map);
 
     // True when the file was written.

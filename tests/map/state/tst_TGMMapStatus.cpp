@@ -28,30 +28,22 @@ namespace {
 // Texts that the file must carry unchanged: markup, quotes, entities, Turkish letters.
 const QString kNasty = QStringLiteral("<b class=\"x\">a&b's &amp; &pos; ĞÜŞİÖÇ ğüşıöç</b>");
 
-// A map component on the recording host, with directions and GeoXML layers registered.
+// A map component on the recording host, with its directions and GeoXML layers.
 struct Component
 {
     Component()
         : host(new FakeScriptHost)
         , map(std::make_unique<TGoMaps>(nullptr, host))
-        , directions(map->OverlayOwner(), nullptr)
-        , geoxmls(map->OverlayOwner(), nullptr)
+        , directions(*map->Directions())
+        , geoxmls(*map->GeoXMLs())
         , status(*map)
-    {
-        map->Overlays().SetDirections(&directions);
-        map->Overlays().SetGeoXMLs(&geoxmls);
-    }
-    ~Component()
-    {
-        map->Overlays().SetDirections(nullptr);
-        map->Overlays().SetGeoXMLs(nullptr);
-    }
+    {}
     TMapOverlays &o() { return map->Overlays(); }
 
     FakeScriptHost *host;
     std::unique_ptr<TGoMaps> map;
-    TDirections directions;
-    TGeoXMLs geoxmls;
+    TDirections &directions;
+    TGeoXMLs &geoxmls;
     TGMMapStatus status;
 };
 
