@@ -46,16 +46,19 @@ int main(int argc, char **argv)
             qFatal("bench pagebuild: run %d did not reach a ready map", run);
     }
 
-    // One setting on the ready map (its statement runs in the page) against the same
-    // statement run bare.
+    // One setting on the ready map: the zoom alternates, so that every call changes it and
+    // runs its statement (the page's zoom answer keeps the stored zoom in step). Beside it
+    // a bare round trip of a statement that changes nothing.
     std::vector<double> setting, bare;
     for (int i = 0; i < 400; ++i) {
         const int zoom = 10 + i % 2;
         clock.start();
         maps.MapSettings()->SetZoom(zoom);
         setting.push_back(clock.nsecsElapsed() / 1e6);
+        if (maps.MapSettings()->Zoom != zoom)
+            qFatal("bench pagebuild: the zoom setting did not hold");
         clock.start();
-        maps.ExecJScript(QStringLiteral("map.setZoom(%1);").arg(zoom + 1));
+        maps.ExecJScript(QStringLiteral("map.getZoom();"));
         bare.push_back(clock.nsecsElapsed() / 1e6);
     }
 
