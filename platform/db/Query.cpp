@@ -267,6 +267,19 @@ void Query::Open()
             QStringLiteral("%1 açılamadı: veritabanı bağlantısı açık değil.").arg(label()));
     fire(BeforeOpen);
     const QSqlDatabase db = m_connection->handle();
+    if (m_connection->driverName() == u"QPSQL") {
+        // Sent as it is, such a "?" would become a parameter of the driver's own and the
+        // query would run with other values than written: refused, not run.
+        const qsizetype at = questionMarkTakenByPostgresDriver(m_parsed.text);
+        if (at >= 0)
+            throw DbError(
+                QStringLiteral("%1 açılamadı: PostgreSQL sürücüsü tek tırnaklı metin dışındaki "
+                               "\"?\" işaretini parametre yerine koyar; sorgudaki \"?\" "
+                               "(\"%2\" yakınında) sunucuya yazıldığı gibi ulaşamaz. İşareti "
+                               "tek tırnaklı bir metnin içine alın ya da yerine bir işlev "
+                               "kullanın (örneğin ? işleci yerine jsonb_exists).")
+                    .arg(label(), m_parsed.text.mid(std::max<qsizetype>(0, at - 12), 25)));
+    }
     if (!m_select) {
         m_select.emplace(db);
         m_select->setForwardOnly(true);

@@ -173,4 +173,16 @@ ParsedSql parseSql(const QString &sql, const SqlDialect &d)
     return out;
 }
 
+qsizetype questionMarkTakenByPostgresDriver(const QString &text)
+{
+    bool inQuote = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'\'')
+            inQuote = !inQuote;
+        else if (text.at(i) == u'?' && !inQuote)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace Kolvetra::Db

@@ -39,4 +39,10 @@ struct ParsedSql
 
 ParsedSql parseSql(const QString &sql, const SqlDialect &dialect = SqlDialect::generic());
 
+// Qt's PostgreSQL driver turns every "?" outside what it takes for single-quoted text (it
+// only counts apostrophes) into a numbered placeholder of its own, whatever the server
+// would make of it. Returns the offset in a rewritten text of the first "?" it would take,
+// or -1 when the text reaches the server as written.
+qsizetype questionMarkTakenByPostgresDriver(const QString &text);
+
 } // namespace Kolvetra::Db

@@ -211,6 +211,48 @@ INSTANTIATE_TEST_SUITE_P(
             "varchar(20), sayi integer, oran double precision)"}),
     [](const auto &info) { return std::string(info.param.kod == 3 ? "Firebird" : info.param.ad); });
 
+// On PostgreSQL a "?" in single-quoted text reaches the server; one anywhere else would be
+// taken by the driver for a placeholder of its own, so the query is refused with a clear
+// error instead of running with other values than written.
+TEST(PostgresSoruIsaretiTest, QuotedMarksWorkAndOthersAreRefusedClearly)
+{
+    TestSunucusu *sunucu = sunucular->al("PostgreSQL");
+    if (!sunucu->atlamaNedeni.isEmpty())
+        GTEST_SKIP() << sunucu->atlamaNedeni.toStdString();
+    ASSERT_TRUE(sunucu->hata.isEmpty()) << sunucu->hata.toStdString();
+    QTemporaryDir klasor;
+    TD_Kolvetra_Veri veri{klasor.path()};
+    Db::Connection ver;
+    DiyalogYakalayici diyalog;
+    const SunucuBilgisi &b = sunucu->bilgi;
+    ASSERT_TRUE(veri.Baglantikontrol(ver, QStringLiteral("127.0.0.1"), b.veritabani, b.kullanici,
+                                     b.sifre, QString(), 4, b.port))
+        << diyalog.icerikler.join('\n').toStdString();
+
+    Db::Query q;
+    q.SetConnection(&ver);
+    q.SetSQL(QStringLiteral("select 'ne?' as a, 'x' || :p as b"));
+    q.ParamByName(QStringLiteral("p")).SetAsString(QStringLiteral("?y"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("a")).AsString(), "ne?");
+    EXPECT_EQ(q.FieldByName(QStringLiteral("b")).AsString(), "x?y");
+    q.Close();
+
+    for (const char *sql : {"select 1 as \"ne?\" where :p = 'x'", "select 'a' ?? :p",
+                            "select $$a?b$$ as a where :p = 'x'"}) {
+        q.SetSQL(QString::fromUtf8(sql));
+        q.ParamByName(QStringLiteral("p")).SetAsString(QStringLiteral("x"));
+        try {
+            q.Open();
+            ADD_FAILURE() << sql << " ran";
+        } catch (const Db::DbError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("PostgreSQL sürücüsü")))
+                << e.message().toStdString();
+        }
+        EXPECT_FALSE(q.Active()) << sql;
+    }
+}
+
 class BaglantikontrolTest : public ::testing::Test
 {
 protected:

@@ -112,4 +112,31 @@ INSTANTIATE_TEST_SUITE_P(
         Durum{"kapanmamisMetin", "select 'abc :x", G, "select 'abc :x", {}, {}}),
     [](const auto &info) { return std::string(info.param.ad); });
 
+// Which question marks of a PostgreSQL query the driver would take for placeholders of its
+// own (it counts apostrophes only): the offset in the rewritten text, or -1.
+TEST(PostgresSoruIsaretiTest, FindsTheMarksTheDriverWouldTake)
+{
+    struct Ornek
+    {
+        const char *sql;
+        qsizetype yer;
+    };
+    const Ornek ornekler[] = {
+        {"select * from t where a = :p and b = ?", -1}, // only our own $1, $2
+        {"select '?' from t where a = :p", -1},
+        {"select 'it''s ?' from t", -1},
+        {"select 'a' ?? 'b'", 11},         // a literal mark requested outside quotes
+        {"select 1 as \"ne?\"", 15},       // in a quoted identifier
+        {"select $$a?b$$", 10},            // in a dollar-quoted text
+        {"select 1 /* ne? */", 14},        // in a comment
+        {"select 1 /* don't */, '?'", 23}, // an apostrophe in a comment shifts its count
+        {"select E'it\\'s ?'", 15},        // so does an escaped one
+    };
+    for (const Ornek &o : ornekler) {
+        const QString metin = parseSql(QString::fromUtf8(o.sql), SqlDialect::postgres()).text;
+        EXPECT_EQ(questionMarkTakenByPostgresDriver(metin), o.yer)
+            << o.sql << " -> " << metin.toStdString();
+    }
+}
+
 } // namespace
