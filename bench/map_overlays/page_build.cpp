@@ -1,7 +1,8 @@
 // The page's share of building many overlays, in Chromium: the statements of 10 000 shown
 // custom-icon markers and 1 000 eight-vertex polygons run in one script until the first
 // frame is drawn, beside plain Leaflet adding the same markers (L.marker, image icons)
-// and polygons in the same engine; and EndUpdate's statements for 1 000 changed markers.
+// and polygons in the same engine; EndUpdate's statements for 1 000 changed markers; and
+// the frame rate while the map with all of them is panned.
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
 #include "map/overlays/TMapOverlays.h"
@@ -69,6 +70,41 @@ double RunTimed(QWebEnginePage *page, const QString &body)
     while (v < 0 && t.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         v = Eval(page, QStringLiteral("window.__t")).toDouble();
+    }
+    return v;
+}
+
+// Frames per second while the map is dragged across 60 frames of 4 pixels, as the page's
+// own frame clock sees them (mouse events through the map's drag handler), or, with
+// `redraw`, while it is moved by 4 pixels each frame without animation, so that every
+// frame ends a move and redraws the canvases.
+double PanFps(QWebEnginePage *page, bool redraw)
+{
+    const QString body
+        = redraw ? QStringLiteral(
+              "const lf = map._leaflet; let n = 0; const t0 = performance.now();"
+              "const step = () => { if (n++ < 60) { lf.panBy([4, 0], {animate: false});"
+              " requestAnimationFrame(step); } else { window.__fps = 60000 / "
+              "(performance.now() - t0); } }; requestAnimationFrame(step);")
+                 : QStringLiteral(
+                     "const box = map.getContainer(); const r = box.getBoundingClientRect();"
+                     "const x0 = r.left + r.width / 2, y0 = r.top + r.height / 2;"
+                     "const fire = (type, x, on) => (on || box).dispatchEvent(new "
+                     "MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, "
+                     "clientY: y0, button: 0, buttons: 1, view: window}));"
+                     "fire('mousedown', x0); let n = 0, t0 = 0;"
+                     "const step = () => { if (n === 0) t0 = performance.now();"
+                     "if (n++ < 60) { fire('mousemove', x0 + 4 * n, document);"
+                     " requestAnimationFrame(step); } else { window.__fps = 60000 / "
+                     "(performance.now() - t0); fire('mouseup', x0 + 240, document); } };"
+                     "requestAnimationFrame(step);");
+    Eval(page, QStringLiteral("window.__fps = -1; (() => { ") + body + QStringLiteral(" })();"));
+    QElapsedTimer t;
+    t.start();
+    double v = -1;
+    while (v < 0 && t.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        v = Eval(page, QStringLiteral("window.__fps")).toDouble();
     }
     return v;
 }
@@ -154,10 +190,13 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
     const double plain = RunTimed(view.page(), plainBody);
+    const double plainPan = PanFps(view.page(), false);
     Eval(view.page(),
          QStringLiteral("map._leaflet.eachLayer(l => { if (l.options && (l.options.icon || "
                         "l.options.renderer === window.__Lcanvas)) l.remove(); });"));
     const double build = RunTimed(view.page(), oursBody);
+    const double pan = PanFps(view.page(), false);
+    const double panRedraw = PanFps(view.page(), true);
 
     // EndUpdate re-creating 1 000 changed markers (the first thousand of those above).
     NullOwner readyOwner;
@@ -188,5 +227,8 @@ int main(int argc, char **argv)
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");
     Figures::print("build_vs_plain_leaflet_ratio", build / plain, "");
     Figures::print("endupdate_1k_markers_ms", end + hostMs, "ms");
+    Figures::print("pan_fps_10k_markers", pan, "fps");
+    Figures::print("plain_leaflet_pan_fps_10k_markers", plainPan, "fps");
+    Figures::print("pan_redraw_fps_10k_markers", panRedraw, "fps");
     return 0;
 }
