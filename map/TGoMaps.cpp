@@ -40,6 +40,9 @@ TGoMaps::TGoMaps(QWidget *parent, TScriptHost *host, TCreateMode mode)
     fOverlays = std::make_unique<TGoMapsOverlays>(this);
     fOverlays->OnOverlayEvent = [this](const TOverlayEvent &e) { raiseOverlayEvent(e); };
     fOverlayHook = fOverlays.get();
+    // The directions and GeoXML collections exist from the start, so the page build and
+    // the state file always see them.
+    Directions();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!IsRunTime) {

@@ -12,11 +12,12 @@ import * as layers from './map/layers.js';
 import * as streetview from './map/streetview.js';
 import { GClientGeocoder } from './services/GClientGeocoder.js';
 import * as directions from './services/GDirections.js';
+import { GGeoXml } from './services/GGeoXml.js';
 // The overlay objects publish themselves (GMarker, GIcon, GPolygon, GPolyline …).
 import './overlays/index.js';
 
 Object.assign(window, {
-    GLatLng, GLatLngBounds, GPoint, GSize, GEvent, GMap2, GClientGeocoder,
+    GLatLng, GLatLngBounds, GPoint, GSize, GEvent, GMap2, GClientGeocoder, GGeoXml,
     GMapType: types.GMapType,
     G_NORMAL_MAP: types.G_NORMAL_MAP,
     G_SATELLITE_MAP: types.G_SATELLITE_MAP,
