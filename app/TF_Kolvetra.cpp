@@ -189,11 +189,24 @@ void TF_Kolvetra::FormAktif()
     } catch (...) {
         hata = std::current_exception();
     }
-    Harita->UpdateMap(
-        Kolvetra::KonumYazisi(Harita->MapSettings()->Latitude, Harita->MapSettings()->Longitude));
+    // A map that cannot be loaded (its browser library missing, say) does not make the next
+    // activation add the records to the map again: the records count as loaded either way.
+    std::exception_ptr haritaHatasi;
+    try {
+        Harita->UpdateMap(Kolvetra::KonumYazisi(Harita->MapSettings()->Latitude,
+                                                Harita->MapSettings()->Longitude));
+    } catch (...) {
+        haritaHatasi = std::current_exception();
+    }
     Kolvetra::KayitlarYuklendi = true;
+    if (hata && haritaHatasi)
+        throw std::runtime_error((Platform::ErrorHandler::message(hata) + QLatin1Char('\n')
+                                  + Platform::ErrorHandler::message(haritaHatasi))
+                                     .toStdString());
     if (hata)
         std::rethrow_exception(hata);
+    if (haritaHatasi)
+        std::rethrow_exception(haritaHatasi);
 }
 
 void TF_Kolvetra::HaritaAyarla()
@@ -205,6 +218,12 @@ void TF_Kolvetra::HaritaAyarla()
     ayarlar->DragMapCursor = mcHand;
     ayarlar->ContinuousZoom = true;
     Harita->HandleJavascriptError = true;
+    Harita->MapControls()->SetShowMapType(false);
+    Harita->MapControls()->SetShowSmallZoom3D(true);
+    Harita->MapControls()->SetShowLargeMap3D(false);
+    Harita->MapStreetView()->SetBigWindowTitle(QStringLiteral("Sokak Görünümü"));
+    Harita->MapStreetView()->SetBigWindowText(QStringLiteral("<br/>"));
+    Harita->GELayers()->SetShowTerrain(false);
 
     // Events of the map handled here; the record handlers connect their own.
     auto hatasiz = [](auto islem) { Platform::ErrorHandler::run(islem); };
