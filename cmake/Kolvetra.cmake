@@ -61,6 +61,8 @@ function(kolvetra_link_map_host target)
     target_link_options(${target} PRIVATE
         "LINKER:--whole-archive" "$<TARGET_FILE:kolvetra_map>" "LINKER:--no-whole-archive")
     if(ARG_DIRECT)
+        # Nothing in the program calls the library: it is needed for its registration.
+        target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
         target_link_libraries(${target} PRIVATE kolvetra_map_webengine kolvetra_map)
     else()
         target_link_libraries(${target} PRIVATE kolvetra_map)
