@@ -222,7 +222,8 @@ void TF_Kolvetra::HaritaAyarla()
     Harita->MapControls()->SetShowSmallZoom3D(true);
     Harita->MapControls()->SetShowLargeMap3D(false);
     Harita->MapStreetView()->SetBigWindowTitle(QStringLiteral("Sokak Görünümü"));
-    Harita->MapStreetView()->SetBigWindowText(QStringLiteral("<br/>"));
+    // As stored with the window: the setter would strip the line break's markup.
+    Harita->MapStreetView()->BigWindowText = QStringLiteral("<br/>");
     Harita->GELayers()->SetShowTerrain(false);
 
     // Events of the map handled here; the record handlers connect their own.
@@ -356,8 +357,34 @@ void TF_Kolvetra::TarifKomutlari(bool enabled)
 void TF_Kolvetra::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Platform::ErrorHandler::run([this] { FormAktif(); });
+    // The first activation's work loads the map, and with it the browser engine: it runs
+    // from the event loop once the window has been drawn.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && !Kolvetra::KayitlarYuklendi) {
+        if (fCizildi)
+            ilkEtkinlik();
+        else
+            fAktifBekliyor = true;
+    }
+}
+
+void TF_Kolvetra::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (fCizildi)
+        return;
+    fCizildi = true;
+    emit Cizildi();
+    if (fAktifBekliyor)
+        ilkEtkinlik();
+}
+
+void TF_Kolvetra::ilkEtkinlik()
+{
+    fAktifBekliyor = false;
+    QMetaObject::invokeMethod(
+        this, [this] { Platform::ErrorHandler::run([this] { FormAktif(); }); },
+        Qt::QueuedConnection);
 }
 
 void TF_Kolvetra::closeEvent(QCloseEvent *event)
