@@ -189,11 +189,24 @@ void TF_Kolvetra::FormAktif()
     } catch (...) {
         hata = std::current_exception();
     }
-    Harita->UpdateMap(
-        Kolvetra::KonumYazisi(Harita->MapSettings()->Latitude, Harita->MapSettings()->Longitude));
+    // A map that cannot be loaded (its browser library missing, say) does not make the next
+    // activation add the records to the map again: the records count as loaded either way.
+    std::exception_ptr haritaHatasi;
+    try {
+        Harita->UpdateMap(Kolvetra::KonumYazisi(Harita->MapSettings()->Latitude,
+                                                Harita->MapSettings()->Longitude));
+    } catch (...) {
+        haritaHatasi = std::current_exception();
+    }
     Kolvetra::KayitlarYuklendi = true;
+    if (hata && haritaHatasi)
+        throw std::runtime_error((Platform::ErrorHandler::message(hata) + QLatin1Char('\n')
+                                  + Platform::ErrorHandler::message(haritaHatasi))
+                                     .toStdString());
     if (hata)
         std::rethrow_exception(hata);
+    if (haritaHatasi)
+        std::rethrow_exception(haritaHatasi);
 }
 
 void TF_Kolvetra::HaritaAyarla()
@@ -205,6 +218,13 @@ void TF_Kolvetra::HaritaAyarla()
     ayarlar->DragMapCursor = mcHand;
     ayarlar->ContinuousZoom = true;
     Harita->HandleJavascriptError = true;
+    Harita->MapControls()->SetShowMapType(false);
+    Harita->MapControls()->SetShowSmallZoom3D(true);
+    Harita->MapControls()->SetShowLargeMap3D(false);
+    Harita->MapStreetView()->SetBigWindowTitle(QStringLiteral("Sokak Görünümü"));
+    // As stored with the window: the setter would strip the line break's markup.
+    Harita->MapStreetView()->BigWindowText = QStringLiteral("<br/>");
+    Harita->GELayers()->SetShowTerrain(false);
 
     // Events of the map handled here; the record handlers connect their own.
     auto hatasiz = [](auto islem) { Platform::ErrorHandler::run(islem); };
@@ -337,8 +357,34 @@ void TF_Kolvetra::TarifKomutlari(bool enabled)
 void TF_Kolvetra::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Platform::ErrorHandler::run([this] { FormAktif(); });
+    // The first activation's work loads the map, and with it the browser engine: it runs
+    // from the event loop once the window has been drawn.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && !Kolvetra::KayitlarYuklendi) {
+        if (fCizildi)
+            ilkEtkinlik();
+        else
+            fAktifBekliyor = true;
+    }
+}
+
+void TF_Kolvetra::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (fCizildi)
+        return;
+    fCizildi = true;
+    emit Cizildi();
+    if (fAktifBekliyor)
+        ilkEtkinlik();
+}
+
+void TF_Kolvetra::ilkEtkinlik()
+{
+    fAktifBekliyor = false;
+    QMetaObject::invokeMethod(
+        this, [this] { Platform::ErrorHandler::run([this] { FormAktif(); }); },
+        Qt::QueuedConnection);
 }
 
 void TF_Kolvetra::closeEvent(QCloseEvent *event)

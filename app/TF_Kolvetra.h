@@ -86,9 +86,12 @@ public slots:
 signals:
     // The main window was closed: the application ends.
     void Kapandi();
+    // The window was drawn for the first time.
+    void Cizildi();
 
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -101,5 +104,9 @@ private:
 
     QString fProgramKlasoru;
     bool fHaritaHazir = false;
+    // Posts the first activation's work.
+    void ilkEtkinlik();
+    bool fCizildi = false;
+    bool fAktifBekliyor = false;
     QHash<QString, QPointer<Platform::ToolWindow>> fListeler;
 };

@@ -74,6 +74,19 @@ TF_ProgramHakkinda::TF_ProgramHakkinda(QWidget *parent)
         l->adjustSize();
     YazarBaglantisi->move(387 - YazarBaglantisi->width() - 8, 242 - YazarBaglantisi->height() - 8);
     SiteBaglantisi->move(YazarBaglantisi->x() - SiteBaglantisi->width() - 8, YazarBaglantisi->y());
+    // The credit the place names' licence (CC BY 3.0) asks for, above the links.
+    VeriKaynagi = new QLabel(QStringLiteral("Yer adları: © GeoNames (www.geonames.org), "
+                                            "CC BY 3.0 lisansıyla"),
+                             this);
+    VeriKaynagi->setObjectName(QStringLiteral("VeriKaynagi"));
+    QFont kucuk = VeriKaynagi->font();
+    kucuk.setPixelSize(10);
+    VeriKaynagi->setFont(kucuk);
+    VeriKaynagi->setStyleSheet(
+        QStringLiteral("color: #303030; background: rgba(255,255,255,200); padding: 1px 4px;"));
+    VeriKaynagi->adjustSize();
+    VeriKaynagi->move(387 - VeriKaynagi->width() - 8,
+                      YazarBaglantisi->y() - VeriKaynagi->height() - 4);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(), size());
         r.moveCenter(screen->availableGeometry().center());

@@ -1,4 +1,5 @@
-// The About window: a picture and two links, to the maker's web site and the author's page.
+// The About window: a picture and two links, to the maker's web site and the author's page,
+// and the credit that the place-name data's licence asks for.
 #pragma once
 
 #include <QDialog>
@@ -14,4 +15,6 @@ public:
     QLabel *Resim;
     QLabel *SiteBaglantisi;
     QLabel *YazarBaglantisi;
+    // The address search's place names come from GeoNames, under CC BY.
+    QLabel *VeriKaynagi;
 };

@@ -80,18 +80,20 @@ int main(int argc, char **argv)
     BaslikKoy(F_Kayit_Tarifler, QStringLiteral("Yol planının bilgileri"));
     QObject::connect(&F_Kolvetra, &TF_Kolvetra::Kapandi, &app, &QCoreApplication::quit);
 
+    // Start-up benchmark: report the window when it is first drawn, and leave.
+    const bool benchmark = qEnvironmentVariableIsSet("KOLVETRA_EXIT_WHEN_SHOWN");
+    if (benchmark) {
+        QObject::connect(&F_Kolvetra, &TF_Kolvetra::Cizildi, &app, [] {
+            std::printf("kolvetra: window shown\n");
+            std::fflush(stdout);
+        });
+    }
     F_Kolvetra.show();
     Acilis.finish(&F_Kolvetra);
     F_Kolvetra.activateWindow();
+    if (benchmark)
+        QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
 
-    // Start-up benchmark: report the shown window and leave.
-    if (qEnvironmentVariableIsSet("KOLVETRA_EXIT_WHEN_SHOWN")) {
-        QTimer::singleShot(0, &app, [] {
-            std::printf("kolvetra: window shown\n");
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
-    }
     // Screenshot for the documentation: the main window as drawn, then leave.
     const QString screenshot = qEnvironmentVariable("KOLVETRA_SCREENSHOT");
     if (!screenshot.isEmpty()) {

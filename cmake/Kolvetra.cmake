@@ -48,3 +48,24 @@ function(kolvetra_test name)
             DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
     endif()
 endfunction()
+
+# kolvetra_link_map_host(<executable> [DIRECT])
+# Lets <executable> run the map component's browser host library, which takes the
+# component's symbols from the program: the program exports its symbols and holds every
+# member of kolvetra_map, used by the program itself or not. Without DIRECT the library
+# is only built beside the executable and loaded on first use; DIRECT links it, so that
+# its host is registered before main (tests and benchmarks of the real browser).
+function(kolvetra_link_map_host target)
+    cmake_parse_arguments(ARG "DIRECT" "" "" ${ARGN})
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    target_link_options(${target} PRIVATE
+        "LINKER:--whole-archive" "$<TARGET_FILE:kolvetra_map>" "LINKER:--no-whole-archive")
+    if(ARG_DIRECT)
+        # Nothing in the program calls the library: it is needed for its registration.
+        target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+        target_link_libraries(${target} PRIVATE kolvetra_map_webengine kolvetra_map)
+    else()
+        target_link_libraries(${target} PRIVATE kolvetra_map)
+        add_dependencies(${target} kolvetra_map_webengine)
+    endif()
+endfunction()

@@ -5,7 +5,7 @@
 #include "map/TGMFunctions.h"
 #include "map/TGMWaits.h"
 #include "map/TScriptHost.h"
-#include "map/TWebEngineHost.h"
+#include "map/TScriptHostLibrary.h"
 #include "map/overlays/TGoMapsOverlays.h"
 #include "platform/mapservice/TMapService.h"
 
@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 bool TGoMaps::IsRunTime = false;
 bool TGoMaps::MapReady = false;
@@ -49,12 +48,32 @@ TGoMaps::TGoMaps(QWidget *parent, TScriptHost *host, TCreateMode mode)
         delete host;
         return;
     }
-    if (!host)
-        host = new TWebEngineHost(this);
+    // Without a host of its own the component takes the browser host when it first needs
+    // its page, so that creating it does not start the browser engine.
+    if (host)
+        attachHost(host);
+}
+
+TScriptHost *TGoMaps::Host()
+{
+    if (fHost || !IsRunTime || fHostFailed)
+        return fHost.get();
+    // A host that cannot be had is reported once; the component then goes on without a
+    // page, as in a designer.
+    fHostFailed = true;
+    attachHost(TScriptHostLibrary::Create(this));
+    fHostFailed = false;
+    return fHost.get();
+}
+
+void TGoMaps::attachHost(TScriptHost *host)
+{
     fHost.reset(host);
     fHost->OnDownloadComplete = [this] { downloadComplete(); };
+    for (const QUrl &origin : std::as_const(fAllowedOrigins))
+        fHost->AllowOrigin(origin);
     if (QWidget *view = fHost->Widget()) {
-        layout->addWidget(view);
+        layout()->addWidget(view);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, &TGoMaps::showContextMenu);
         view->installEventFilter(this);
@@ -240,28 +259,30 @@ void TGoMaps::SetMapServiceUrl(const QUrl &base)
 
 void TGoMaps::AllowOrigin(const QUrl &url)
 {
-    if (auto *web = dynamic_cast<TWebEngineHost *>(fHost.get()))
-        web->AllowOrigin(url);
+    // Kept for a host that comes later.
+    if (!fAllowedOrigins.contains(url))
+        fAllowedOrigins.append(url);
+    if (fHost)
+        fHost->AllowOrigin(url);
 }
 
 QWebEnginePage *TGoMaps::HTMLWindow2() const
 {
-    auto *web = dynamic_cast<TWebEngineHost *>(fHost.get());
-    return web ? web->Page() : nullptr;
+    return fHost ? fHost->Page() : nullptr;
 }
 
 void TGoMaps::applyBrowserFlags()
 {
     // Scroll bars and text selection follow the settings from the next document on.
-    if (auto *web = dynamic_cast<TWebEngineHost *>(fHost.get())) {
-        web->SetScrollBars(fCustomBrowser->ShowScrollBars);
-        web->SetTextSelection(fCustomBrowser->AllowTextSelection);
+    if (fHost) {
+        fHost->SetScrollBars(fCustomBrowser->ShowScrollBars);
+        fHost->SetTextSelection(fCustomBrowser->AllowTextSelection);
     }
 }
 
 void TGoMaps::ExecJScript(const QString &script)
 {
-    if (!IsRunTime || !fHost)
+    if (!IsRunTime || !Host())
         return;
     if (fBatchDepth > 0)
         fHost->PostScript(script);
@@ -296,7 +317,7 @@ void TGoMaps::waitReadyAbove(int state, int limitMs)
 
 void TGoMaps::LoadHTMLStrings(const QString &html)
 {
-    if (!IsRunTime || !fHost)
+    if (!IsRunTime || !Host())
         return;
     const QUrl local(QStringLiteral("http://localhost/"));
     if (!MapReady) {
@@ -367,8 +388,7 @@ void TGoMaps::showContextMenu(const QPoint &pos)
     if (!view)
         return;
     if (!fCustomBrowser->UseCustomCtxMenu) {
-        if (auto *web = qobject_cast<QWebEngineView *>(view)) {
-            QMenu *menu = web->createStandardContextMenu();
+        if (QMenu *menu = fHost->CreateStandardContextMenu()) {
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(view->mapToGlobal(pos));
         }

@@ -169,6 +169,8 @@ public:
     // Lets the page reach another origin (a configured tile or data provider).
     void AllowOrigin(const QUrl &url);
 
+    // The script host; null until the component first needed its page (or for good when
+    // it could not be had).
     TScriptHost *ScriptHost() const { return fHost.get(); }
     // The page in the browser (the document and its window), or null without a browser.
     QWebEnginePage *HTMLWindow2() const;
@@ -303,9 +305,14 @@ protected:
     void InitMarkerOrder();
     void InitMarkerManager();
 
+    // The script host, taken from the host library on first use. Throws std::runtime_error
+    // (once) when that library cannot be loaded; null outside run time and after that.
+    TScriptHost *Host();
+
 private:
     // Raises the host event of an overlay event.
     void raiseOverlayEvent(const TOverlayEvent &event);
+    void attachHost(TScriptHost *host);
     void downloadComplete();
     void applyBrowserFlags();
     void waitReadyAbove(int state, int limitMs = -1);
@@ -328,6 +335,8 @@ private:
     std::unique_ptr<TLayers> fLayers;
     bool fShowStreetViewMan = false;
     std::unique_ptr<TScriptHost> fHost;
+    bool fHostFailed = false;
+    QVector<QUrl> fAllowedOrigins;
     QUrl fServiceUrl;
     int fBatchDepth = 0;
     std::unique_ptr<TGoMapsOverlays> fOverlays;

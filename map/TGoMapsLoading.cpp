@@ -43,7 +43,7 @@ void TGoMaps::UpdateMap(const QString &address)
 {
     MapReady = false;
     RestoreEarthView = false;
-    if (!IsRunTime || !fHost)
+    if (!IsRunTime || !Host())
         return;
     applyBrowserFlags();
     HideStreetViewMan();
@@ -71,6 +71,8 @@ void TGoMaps::ResetMap()
 
 void TGoMaps::LoadMapOnFly(const QString &address)
 {
+    if (!Host())
+        return;
     const bool autoSize = fMapSettings->AutoSize;
     const int w = autoSize ? width() : fMapSettings->Width;
     const int h = autoSize ? height() : fMapSettings->Height;
@@ -97,6 +99,8 @@ void TGoMaps::LoadMapGatewayFile(const QString &address)
 {
     if (fMapSettings->HTMLGatewayFile.isEmpty())
         throw std::runtime_error("TGoMaps: remote URL is black!");
+    if (!Host())
+        return;
     const QUrl gateway = QUrl::fromUserInput(fMapSettings->HTMLGatewayFile);
     AllowOrigin(gateway);
     AttemptCount = 0;
@@ -131,7 +135,7 @@ void TGoMaps::LoadMapGatewayFile(const QString &address)
 bool TGoMaps::GatewayPageFailed()
 {
     // A load that ended on no document of its own (refused, stopped) has no map.
-    if (fHost->LoadFailed())
+    if (!Host() || fHost->LoadFailed())
         return true;
     const bool fromFile = fHost->Location().scheme() == QLatin1String("file");
     MapFileStatus = -1;

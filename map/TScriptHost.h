@@ -1,6 +1,7 @@
 // The one narrow interface through which the map component reaches its page: run a
 // statement, load a page text or an address, and report the document's readiness.
-// The real host is Qt WebEngine (TWebEngineHost); tests use a recording fake.
+// The real host is Qt WebEngine (TWebEngineHost, in a library of its own that the
+// component loads on first use, see TScriptHostLibrary); tests use a recording fake.
 #pragma once
 
 #include <QString>
@@ -8,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QMenu;
+class QWebEnginePage;
 class QWidget;
 
 // A statement that failed in the page (it threw, or there was no page to run it in).
@@ -49,6 +52,18 @@ public:
     virtual bool LoadFailed() const = 0;
     // The address of the current document; empty when there is none.
     virtual QUrl Location() const = 0;
+
+    // Browser behaviours; a host without a browser ignores them.
+    // Lets the page load from and navigate to the origin of `url`.
+    virtual void AllowOrigin(const QUrl & /*url*/) {}
+    // Whether the page shows scroll bars and lets its text be selected (from the next
+    // document on).
+    virtual void SetScrollBars(bool /*shown*/) {}
+    virtual void SetTextSelection(bool /*allowed*/) {}
+    // The page in the browser, or nullptr.
+    virtual QWebEnginePage *Page() const { return nullptr; }
+    // The browser's own context menu (the caller owns it), or nullptr.
+    virtual QMenu *CreateStandardContextMenu() { return nullptr; }
 
     // Called for every completed download of a document.
     std::function<void()> OnDownloadComplete;

@@ -10,10 +10,12 @@
 #include "map/TGMWaits.h"
 #include "map/TGMWebPage.h"
 #include "map/TGoMaps.h"
+#include "map/TScriptHostLibrary.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -31,24 +33,20 @@ QString readResource(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-} // namespace
-
-void TWebEngineHost::SecureEngineEnvironment()
+TScriptHost *makeHost(TGoMaps *component)
 {
-#ifdef NDEBUG
-    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
-                            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    flags.removeIf(
-        [](const QString &f) { return f.startsWith(QLatin1String("--remote-debugging")); });
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
-#endif
+    return new TWebEngineHost(component);
 }
+
+// The component finds the host through this registration, made as the library is loaded.
+[[maybe_unused]] const bool registered = (TScriptHostLibrary::Register(&makeHost), true);
+
+} // namespace
 
 TWebEngineHost::TWebEngineHost(TGoMaps *component)
     : QObject(component)
 {
-    SecureEngineEnvironment();
+    TScriptHostLibrary::SecureEngineEnvironment();
     fView = new QWebEngineView(component);
     fPage = new TGMWebPage(fView);
     fView->setPage(fPage);
@@ -143,6 +141,11 @@ QWidget *TWebEngineHost::Widget()
 QWebEnginePage *TWebEngineHost::Page() const
 {
     return fPage;
+}
+
+QMenu *TWebEngineHost::CreateStandardContextMenu()
+{
+    return fView->createStandardContextMenu();
 }
 
 QUrl TWebEngineHost::Location() const

@@ -1,7 +1,8 @@
 // The script host on Qt WebEngine: a hardened view of the map page (navigation only to
 // the page's own origins and "about:blank", no new windows, no file access, no drops,
 // requests only to allowed origins, one published object on the web channel) that
-// runs the component's statements in order and reports their failures.
+// runs the component's statements in order and reports their failures. It is built
+// into the shared host library, which registers its maker with TScriptHostLibrary.
 #pragma once
 
 #include "map/TScriptHost.h"
@@ -37,18 +38,13 @@ public:
     bool LoadFailed() const override { return fLoadFailed; }
     QUrl Location() const override;
 
-    // Lets the page load from and navigate to the origin of `url`.
-    void AllowOrigin(const QUrl &url);
-    // Chooses whether text in the page can be selected (from the next document on).
-    void SetTextSelection(bool allowed);
-    void SetScrollBars(bool shown);
+    void AllowOrigin(const QUrl &url) override;
+    void SetTextSelection(bool allowed) override;
+    void SetScrollBars(bool shown) override;
+    QWebEnginePage *Page() const override;
+    QMenu *CreateStandardContextMenu() override;
 
-    QWebEnginePage *Page() const;
     TGMRequestInterceptor *Interceptor() const { return fInterceptor; }
-
-    // Takes out remote-debugging switches from the engine's environment in release
-    // builds; called before the engine starts.
-    static void SecureEngineEnvironment();
 
 private:
     void scriptDone(int sequence, const QString &error);

@@ -159,6 +159,13 @@ TEST_F(PencerelerTest, AboutWindow)
         EXPECT_GT(link->geometry().center().y(), w.height() * 3 / 4);
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
+    // The place names' licence asks for their credit, readable beside the links.
+    const QLabel *credit = w.VeriKaynagi;
+    EXPECT_TRUE(credit->text().contains(QStringLiteral("GeoNames")));
+    EXPECT_TRUE(credit->text().contains(QStringLiteral("CC BY")));
+    EXPECT_TRUE(QRect(QPoint(), w.size()).contains(credit->geometry()));
+    for (QLabel *link : {w.SiteBaglantisi, w.YazarBaglantisi})
+        EXPECT_FALSE(credit->geometry().intersects(link->geometry()));
 }
 
 TEST_F(PencerelerTest, PictureDataModuleKeepsItsMailStoreKey)

@@ -361,6 +361,34 @@ TEST_F(TF_KolvetraTest, WindowCaptionSizeFontAndMapPanel)
     EXPECT_EQ(w->Harita->size(), QSize(0, 0));
 }
 
+TEST_F(TF_KolvetraTest, MapStartSettings)
+{
+    auto w = NewWindow();
+    const THarita *h = w->Harita;
+    const struct
+    {
+        const char *setting;
+        QVariant value, expected;
+    } cases[] = {
+        {"MapSettings.Latitude", h->MapSettings()->Latitude, 37.864555},
+        {"MapSettings.Longitude", h->MapSettings()->Longitude, 32.481766},
+        {"MapSettings.Zoom", h->MapSettings()->Zoom, 12},
+        {"MapSettings.WorkMode", int(h->MapSettings()->WorkMode), int(wmGatewayFile)},
+        {"MapSettings.DragMapCursor", int(h->MapSettings()->DragMapCursor), int(mcHand)},
+        {"MapSettings.ContinuousZoom", h->MapSettings()->ContinuousZoom, true},
+        {"HandleJavascriptError", h->HandleJavascriptError, true},
+        {"MapControls.ShowMapType", h->MapControls()->ShowMapType, false},
+        {"MapControls.ShowSmallZoom3D", h->MapControls()->ShowSmallZoom3D, true},
+        {"MapControls.ShowLargeMap3D", h->MapControls()->ShowLargeMap3D, false},
+        {"MapStreetView.BigWindowTitle", h->MapStreetView()->BigWindowTitle,
+         QStringLiteral("Sokak Görünümü")},
+        {"MapStreetView.BigWindowText", h->MapStreetView()->BigWindowText, QStringLiteral("<br/>")},
+        {"GELayers.ShowTerrain", h->GELayers()->ShowTerrain, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.value, c.expected) << c.setting;
+}
+
 TEST_F(TF_KolvetraTest, ReadinessFollowsEveryLoadingReport)
 {
     auto w = NewWindow();
@@ -558,6 +586,7 @@ TEST_F(TF_KolvetraTest, FirstActivationPutsTheRecordsOnTheMapOnce)
     w->FormAktif();
     w->show();
     QApplication::setActiveWindow(w.get());
+    QTest::qWaitFor([&] { return builds > 0; }, 2000);
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -568,6 +597,9 @@ TEST_F(TF_KolvetraTest, ErrorWhileBuildingTheRecordsIsShownAndTheWindowGoesOn)
     w->KayitlariOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
     w->show();
     QApplication::setActiveWindow(w.get()); // the first activation, through the window
+    // Its work runs from the event loop, once the window is drawn.
+    EXPECT_FALSE(Kolvetra::KayitlarYuklendi);
+    QTest::qWaitFor([] { return Kolvetra::KayitlarYuklendi; }, 2000);
     EXPECT_TRUE(Kolvetra::KayitlarYuklendi);
     EXPECT_EQ(errors, QStringList{QStringLiteral("noktalar tablosu açılamadı")});
 
@@ -581,6 +613,39 @@ TEST_F(TF_KolvetraTest, ErrorWhileBuildingTheRecordsIsShownAndTheWindowGoesOn)
     w->ListePenceresiBagla("A_Cariler", &noktalar);
     w->A("A_Cariler")->click();
     EXPECT_TRUE(noktalar.isVisible());
+}
+
+TEST_F(TF_KolvetraTest, MapThatCannotBeLoadedIsReportedOnceAndTheWindowGoesOn)
+{
+    // A running window whose map browser library is not beside the executable (this test
+    // program has none): the first activation reports it, naming the file.
+    TF_Kolvetra w(programDir.path());
+    int builds = 0;
+    w.KayitlariOlustur = [&] { ++builds; };
+    const auto activate = [&] { Platform::ErrorHandler::run([&] { w.FormAktif(); }); };
+    activate();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("libkolvetra_map_webengine.so")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(Kolvetra::KayitlarYuklendi);
+    EXPECT_EQ(builds, 1);
+
+    // Later activations neither add the records again nor repeat the message.
+    activate();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(errors.size(), 1);
+    // The window goes on without the map: only the "Harita" tab, its picture shown.
+    EXPECT_FALSE(w.Serit->isTabVisible(w.Sekme(QStringLiteral("rt_noktalar"))));
+    EXPECT_EQ(w.Harita->ScriptHost(), nullptr);
+
+    // With both the records and the map failing, both messages are shown.
+    Kolvetra::KayitlarYuklendi = false;
+    TF_Kolvetra w2(programDir.path());
+    w2.KayitlariOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
+    Platform::ErrorHandler::run([&] { w2.FormAktif(); });
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.last().startsWith(QStringLiteral("noktalar tablosu açılamadı\n")));
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("libkolvetra_map_webengine.so")));
 }
 
 TEST_F(TF_KolvetraTest, ErrorInARibbonCommandIsShownAndTheRibbonGoesOn)

@@ -4,7 +4,6 @@
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
 #include "map/TScriptHost.h"
-#include "map/TWebEngineHost.h"
 #include "platform/mapservice/TMapService.h"
 #include "tests/support/SilentServer.h"
 
@@ -83,10 +82,7 @@ protected:
         return statuses;
     }
 
-    QWebEnginePage *page() const
-    {
-        return static_cast<TWebEngineHost *>(maps->ScriptHost())->Page();
-    }
+    QWebEnginePage *page() const { return maps->HTMLWindow2(); }
 
     // Evaluates an expression in the page: its text comes back through the external object
     // as the message of a 'javascript' 'error' call.

@@ -1,7 +1,7 @@
 // Entry point of every test executable: a Qt application (widgets and the web engine
-// need one) on the offscreen platform, then GoogleTest.
+// need one) on the offscreen platform, then GoogleTest. Contexts are shared before the
+// application exists, for the suites that load the web engine.
 #include <QApplication>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
