@@ -89,14 +89,16 @@ double PanFps(QWebEnginePage *page, bool redraw)
                  : QStringLiteral(
                      "const box = map.getContainer(); const r = box.getBoundingClientRect();"
                      "const x0 = r.left + r.width / 2, y0 = r.top + r.height / 2;"
-                     "const fire = (type, x, on) => (on || box).dispatchEvent(new "
-                     "MouseEvent(type, {bubbles: true, cancelable: true, clientX: x, "
-                     "clientY: y0, button: 0, buttons: 1, view: window}));"
+                     "const fire = (type, x) => (document.elementFromPoint(x, y0) || "
+                     "box).dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: "
+                     "true, clientX: x, clientY: y0, button: 0, buttons: 1, view: window}));"
+                     "const c0 = map._leaflet.getCenter().lng;"
                      "fire('mousedown', x0); let n = 0, t0 = 0;"
                      "const step = () => { if (n === 0) t0 = performance.now();"
-                     "if (n++ < 60) { fire('mousemove', x0 + 4 * n, document);"
-                     " requestAnimationFrame(step); } else { window.__fps = 60000 / "
-                     "(performance.now() - t0); fire('mouseup', x0 + 240, document); } };"
+                     "if (n++ < 60) { fire('mousemove', x0 + 4 * n);"
+                     " requestAnimationFrame(step); } else { const fps = 60000 / "
+                     "(performance.now() - t0); fire('mouseup', x0 + 240); "
+                     "window.__fps = map._leaflet.getCenter().lng < c0 ? fps : 0; } };"
                      "requestAnimationFrame(step);");
     Eval(page, QStringLiteral("window.__fps = -1; (() => { ") + body + QStringLiteral(" })();"));
     QElapsedTimer t;

@@ -209,7 +209,8 @@ const MarkerCanvas = L.Renderer.extend({
     // Over a marker the shapes below do not feel the mouse (they are left when the
     // marker is entered), while the map still reports where the mouse is.
     _onMove(e) {
-        if (this._press) return;
+        // While a marker or the map is dragged the mouse belongs to the drag.
+        if (this._press || L.Draggable._dragging) return;
         const m = this._hitAt(e);
         // The shape below is left before the marker is entered (the host remembers the
         // last item entered).
