@@ -16,12 +16,16 @@
 #include "platform/ui/shell/ErrorHandler.h"
 #include "reports/TF_Raporlar.h"
 #include "reports/TF_Raporlar_Kayit.h"
+#include "store/HaritaKoprusuOverlays.h"
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QLabel>
 #include <QSplashScreen>
 #include <QTimer>
+
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -54,6 +58,13 @@ int main(int argc, char **argv)
     // error there is shown by the general error handler and the application goes on with
     // the datasets that could not be opened left closed.
     Kolvetra::TD_Kolvetra_Veri D_Kolvetra_Veri(QCoreApplication::applicationDirPath());
+    // Posts and deletes of points, regions and plans reach the map's collections.
+    Kolvetra::HaritaKoprusuOverlays HaritaKoprusu(F_Kolvetra.Harita->Overlays(),
+                                                  F_Kolvetra.Harita->Directions(), D_Kolvetra_Veri);
+    D_Kolvetra_Veri.SetHarita(&HaritaKoprusu);
+    // The bridge goes before the data module: it is taken back first.
+    const std::unique_ptr<void, std::function<void(void *)>> KoprusuBirak(
+        &HaritaKoprusu, [&](void *) { D_Kolvetra_Veri.SetHarita(nullptr); });
     Platform::ErrorHandler::run([&] { D_Kolvetra_Veri.DataModuleCreate(); });
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
     TF_Noktalar F_Noktalar(&F_Kolvetra);
