@@ -6,6 +6,7 @@
 #include "platform/report/TemplateXml.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
@@ -362,6 +363,35 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     for (QCheckBox *c : {fWordWrap, fGrow, fFrame})
         textRow->addWidget(c);
     fFormat = new QLineEdit(panel);
+    fFamily = new QLineEdit(panel);
+    fFamily->setObjectName(QStringLiteral("yaziTipi"));
+    // A colour is typed as "#rrggbb" or a colour name, or picked with the button beside it.
+    auto colourRow = [this, panel](QLineEdit *&edit, const QString &name) {
+        auto *row = new QWidget(panel);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        edit = new QLineEdit(row);
+        edit->setObjectName(name);
+        edit->setPlaceholderText(QStringLiteral("#rrggbb"));
+        auto *pick = new QToolButton(row);
+        pick->setText(QStringLiteral("…"));
+        pick->setToolTip(QStringLiteral("Renk seç"));
+        layout->addWidget(edit);
+        layout->addWidget(pick);
+        QLineEdit *target = edit;
+        connect(pick, &QToolButton::clicked, this, [this, target] {
+            const QColor chosen
+                = QColorDialog::getColor(QColor(target->text()), this, QStringLiteral("Renk"));
+            if (chosen.isValid()) {
+                target->setText(chosen.name());
+                applyPanel();
+            }
+        });
+        return row;
+    };
+    QWidget *textColourRow = colourRow(fTextColor, QStringLiteral("yaziRengi"));
+    QWidget *fillColourRow = colourRow(fFillColor, QStringLiteral("dolguRengi"));
+    QWidget *frameColourRow = colourRow(fFrameColor, QStringLiteral("cerceveRengi"));
     fDataset = new QComboBox(panel);
     fFields = new QListWidget(panel);
     form->addRow(QStringLiteral("Ad:"), fName);
@@ -370,7 +400,11 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     form->addRow(QStringLiteral("Üst:"), fTop);
     form->addRow(QStringLiteral("Genişlik:"), fWidth);
     form->addRow(QStringLiteral("Yükseklik:"), fHeight);
+    form->addRow(QStringLiteral("Yazı tipi:"), fFamily);
     form->addRow(QStringLiteral("Yazı boyu:"), fFontSize);
+    form->addRow(QStringLiteral("Yazı rengi:"), textColourRow);
+    form->addRow(QStringLiteral("Dolgu rengi:"), fillColourRow);
+    form->addRow(QStringLiteral("Çerçeve rengi:"), frameColourRow);
     form->addRow(QStringLiteral("Yazı:"), fontStyle);
     form->addRow(QStringLiteral("Hizalama:"), fAlign);
     form->addRow(QStringLiteral("Dikey:"), fVAlign);
@@ -381,7 +415,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     dock->setWidget(panel);
     addDockWidget(Qt::RightDockWidgetArea, dock);
 
-    for (QLineEdit *e : {fName, fFormat})
+    for (QLineEdit *e : {fName, fFormat, fFamily, fTextColor, fFillColor, fFrameColor})
         connect(e, &QLineEdit::editingFinished, this, &ReportDesigner::applyPanel);
     for (QDoubleSpinBox *s : {fLeft, fTop, fWidth, fHeight})
         connect(s, &QDoubleSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
@@ -666,7 +700,19 @@ void ReportDesigner::applyPanel()
             if (fFrame->checkState() != Qt::PartiallyChecked)
                 o.frame.sides = fFrame->isChecked() ? ReportFrame::All : 0;
             o.displayFormat = fFormat->text();
+            if (const QString family = fFamily->text().trimmed(); !family.isEmpty())
+                o.font.family = family;
+            // A colour text that names no colour leaves the colour as it was.
+            if (const QColor c(fTextColor->text().trimmed()); c.isValid())
+                o.font.color = c;
+            if (const QString fill = fFillColor->text().trimmed(); fill.isEmpty())
+                o.fill = QColor();
+            else if (const QColor c(fill); c.isValid())
+                o.fill = c;
+            if (const QColor c(fFrameColor->text().trimmed()); c.isValid())
+                o.frame.color = c;
         });
+        updatePanel(); // a refused colour text shows the colour kept
     } else if (selectedBand()) {
         change(QStringLiteral("Özellik"), [&](ReportTemplate &t) {
             ReportBand &b = t.pages[s.page].bands[s.band];
@@ -716,6 +762,14 @@ void ReportDesigner::updatePanel()
     fHeight->setEnabled(o || b);
     fName->setEnabled(o || b);
     fFormat->setText(o ? o->displayFormat : QString());
+    fFamily->setText(o ? o->font.family : QString());
+    fTextColor->setText(o ? o->font.color.name() : QString());
+    fFillColor->setText(o && o->fill.isValid() ? o->fill.name() : QString());
+    fFrameColor->setText(o ? o->frame.color.name() : QString());
+    for (QLineEdit *e : {fFamily, fTextColor})
+        e->setEnabled(o && o->kind == ReportObject::Memo);
+    fFillColor->setEnabled(o && o->kind != ReportObject::Line);
+    fFrameColor->setEnabled(o);
     fDataset->clear();
     fFields->clear();
     if (b && b->kind == ReportBand::MasterData) {

@@ -112,6 +112,8 @@ private:
     QComboBox *fVAlign;
     QCheckBox *fBold, *fItalic, *fUnderline, *fWordWrap, *fGrow, *fFrame;
     QLineEdit *fFormat;
+    // Font family, and colours as "#rrggbb" texts (an empty fill is transparent).
+    QLineEdit *fFamily, *fTextColor, *fFillColor, *fFrameColor;
     QComboBox *fDataset;
     QListWidget *fFields;
 };

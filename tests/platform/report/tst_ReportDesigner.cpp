@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGraphicsView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(ReportDesigner, EmptyTemplateGetsTheDefaults)
@@ -287,4 +289,56 @@ TEST(ReportDesigner, PanelKeepsPartialFrames)
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->font.bold);
     EXPECT_EQ(o->frame.sides, int(ReportFrame::Bottom));
+}
+
+// The font family and the colours are typed in the panel; a text that names no colour
+// keeps the colour, and an empty fill makes the memo transparent again. One undo step each.
+TEST(ReportDesigner, PanelSetsFontFamilyAndColours)
+{
+    ReportDesigner designer{ReportTemplate()};
+    designer.addObject(ReportObject::Memo);
+    auto edit = [&](const char *name) {
+        auto *e = designer.findChild<QLineEdit *>(QString::fromLatin1(name));
+        EXPECT_TRUE(e) << name;
+        return e;
+    };
+    auto type = [&](const char *name, const QString &text) {
+        QLineEdit *e = edit(name);
+        e->setFocus();
+        e->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    };
+    auto memo = [&] { return *designer.reportTemplate().findObject(QStringLiteral("Memo1")); };
+
+    struct Case
+    {
+        const char *field;
+        QString text;
+        std::function<bool(const ReportObject &)> holds;
+    };
+    const Case cases[] = {
+        {"yaziTipi", QStringLiteral("DejaVu Serif"),
+         [](const ReportObject &o) { return o.font.family == QLatin1String("DejaVu Serif"); }},
+        {"yaziRengi", QStringLiteral("#c00000"),
+         [](const ReportObject &o) { return o.font.color == QColor(0xc0, 0, 0); }},
+        {"yaziRengi", QStringLiteral("renksiz"),
+         [](const ReportObject &o) { return o.font.color == QColor(0xc0, 0, 0); }},
+        {"dolguRengi", QStringLiteral("#ffff80"),
+         [](const ReportObject &o) { return o.fill == QColor(0xff, 0xff, 0x80); }},
+        {"cerceveRengi", QStringLiteral("navy"),
+         [](const ReportObject &o) { return o.frame.color == QColor(Qt::darkBlue); }},
+        {"dolguRengi", QString(), [](const ReportObject &o) { return !o.fill.isValid(); }},
+    };
+    for (const Case &c : cases) {
+        type(c.field, c.text);
+        EXPECT_TRUE(c.holds(memo())) << c.field << " " << c.text.toStdString();
+    }
+    // The refused colour text shows the colour kept.
+    EXPECT_EQ(edit("yaziRengi")->text(), QStringLiteral("#c00000"));
+    designer.findChild<QUndoStack *>()->undo(); // the fill taken off comes back
+    EXPECT_EQ(memo().fill, QColor(0xff, 0xff, 0x80));
 }
