@@ -392,6 +392,8 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     QWidget *textColourRow = colourRow(fTextColor, QStringLiteral("yaziRengi"));
     QWidget *fillColourRow = colourRow(fFillColor, QStringLiteral("dolguRengi"));
     QWidget *frameColourRow = colourRow(fFrameColor, QStringLiteral("cerceveRengi"));
+    fStyle = new QComboBox(panel);
+    fStyle->setObjectName(QStringLiteral("stil"));
     fDataset = new QComboBox(panel);
     fFields = new QListWidget(panel);
     form->addRow(QStringLiteral("Ad:"), fName);
@@ -405,6 +407,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     form->addRow(QStringLiteral("Yazı rengi:"), textColourRow);
     form->addRow(QStringLiteral("Dolgu rengi:"), fillColourRow);
     form->addRow(QStringLiteral("Çerçeve rengi:"), frameColourRow);
+    form->addRow(QStringLiteral("Stil:"), fStyle);
     form->addRow(QStringLiteral("Yazı:"), fontStyle);
     form->addRow(QStringLiteral("Hizalama:"), fAlign);
     form->addRow(QStringLiteral("Dikey:"), fVAlign);
@@ -422,6 +425,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     connect(fFontSize, &QSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
     connect(fAlign, &QComboBox::activated, this, &ReportDesigner::applyPanel);
     connect(fVAlign, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    connect(fStyle, &QComboBox::activated, this, &ReportDesigner::applyPanel);
     for (QCheckBox *c : {fBold, fItalic, fUnderline, fWordWrap, fGrow, fFrame})
         connect(c, &QCheckBox::clicked, this, &ReportDesigner::applyPanel);
     connect(fText, &QPlainTextEdit::textChanged, this, [this] {
@@ -711,6 +715,7 @@ void ReportDesigner::applyPanel()
                 o.fill = c;
             if (const QColor c(fFrameColor->text().trimmed()); c.isValid())
                 o.frame.color = c;
+            o.style = fStyle->currentIndex() > 0 ? fStyle->currentText() : QString();
         });
         updatePanel(); // a refused colour text shows the colour kept
     } else if (selectedBand()) {
@@ -770,6 +775,12 @@ void ReportDesigner::updatePanel()
         e->setEnabled(o && o->kind == ReportObject::Memo);
     fFillColor->setEnabled(o && o->kind != ReportObject::Line);
     fFrameColor->setEnabled(o);
+    fStyle->clear();
+    fStyle->addItem(QStringLiteral("(yok)"));
+    for (const ReportStyle &style : fTemplate.styles)
+        fStyle->addItem(style.name);
+    fStyle->setCurrentIndex(o && !o->style.isEmpty() ? qMax(0, fStyle->findText(o->style)) : 0);
+    fStyle->setEnabled(o && o->kind != ReportObject::Line && fTemplate.styles.size() > 0);
     fDataset->clear();
     fFields->clear();
     if (b && b->kind == ReportBand::MasterData) {

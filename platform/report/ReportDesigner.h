@@ -114,6 +114,7 @@ private:
     QLineEdit *fFormat;
     // Font family, and colours as "#rrggbb" texts (an empty fill is transparent).
     QLineEdit *fFamily, *fTextColor, *fFillColor, *fFrameColor;
+    QComboBox *fStyle; // the template's named styles; the first entry is none
     QComboBox *fDataset;
     QListWidget *fFields;
 };

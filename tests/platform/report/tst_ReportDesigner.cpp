@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGraphicsView>
 #include <QLineEdit>
@@ -341,4 +342,26 @@ TEST(ReportDesigner, PanelSetsFontFamilyAndColours)
     EXPECT_EQ(edit("yaziRengi")->text(), QStringLiteral("#c00000"));
     designer.findChild<QUndoStack *>()->undo(); // the fill taken off comes back
     EXPECT_EQ(memo().fill, QColor(0xff, 0xff, 0x80));
+}
+
+// A named style of the template is chosen for the selected memo from the panel's list.
+TEST(ReportDesigner, PanelChoosesANamedStyle)
+{
+    ReportTemplate t;
+    ReportStyle baslik;
+    baslik.name = QStringLiteral("Başlık");
+    baslik.font.bold = true;
+    t.styles = {baslik};
+    ReportDesigner designer{t};
+    designer.addObject(ReportObject::Memo);
+    auto *style = designer.findChild<QComboBox *>(QStringLiteral("stil"));
+    ASSERT_TRUE(style);
+    ASSERT_EQ(style->count(), 2);
+    style->setFocus();
+    QTest::keyClick(style, Qt::Key_Down);
+    const ReportObject *o = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->style, QStringLiteral("Başlık"));
+    QTest::keyClick(style, Qt::Key_Up);
+    EXPECT_TRUE(designer.reportTemplate().findObject(QStringLiteral("Memo1"))->style.isEmpty());
 }
