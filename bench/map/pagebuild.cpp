@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <ctime>
+
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -49,12 +51,21 @@ int main(int argc, char **argv)
     // One setting on the ready map: the zoom alternates, so that every call changes it and
     // runs its statement (the page's zoom answer keeps the stored zoom in step). Beside it
     // a bare round trip of a statement that changes nothing.
-    std::vector<double> setting, bare;
+    // The host's own share of a setting: processor time of this thread while the setter
+    // runs (its wall time also holds the wait for the page to apply and redraw).
+    auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    };
+    std::vector<double> setting, settingHost, bare;
     for (int i = 0; i < 400; ++i) {
         const int zoom = 10 + i % 2;
+        const double cpuBefore = threadCpuMs();
         clock.start();
         maps.MapSettings()->SetZoom(zoom);
         setting.push_back(clock.nsecsElapsed() / 1e6);
+        settingHost.push_back(threadCpuMs() - cpuBefore);
         if (maps.MapSettings()->Zoom != zoom)
             qFatal("bench pagebuild: the zoom setting did not hold");
         clock.start();
@@ -65,6 +76,7 @@ int main(int argc, char **argv)
     Figures::print("updatemap_to_ready_ms", Figures::median(toReady), "ms");
     Figures::print("initmap_steps_ms", Figures::median(initOnly), "ms");
     Figures::print("setting_change_ms", Figures::median(setting), "ms");
+    Figures::print("setting_change_host_cpu_ms", Figures::median(settingHost), "ms");
     Figures::print("bare_statement_ms", Figures::median(bare), "ms");
     return 0;
 }
