@@ -33,17 +33,19 @@ QString TextToJS(const QString &text)
     return out;
 }
 
-QString QuotedTextToJS(const QString &text)
+QString QuotedTextToJS(const QString &text, QChar quote)
 {
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
+        if (c == quote) {
+            out += QLatin1Char('\\');
+            out += c;
+            continue;
+        }
         switch (c.unicode()) {
         case '\\':
             out += QLatin1String("\\\\");
-            break;
-        case '"':
-            out += QLatin1String("\\\"");
             break;
         case '\r':
             out += QLatin1String("\\r");

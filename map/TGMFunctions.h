@@ -13,9 +13,10 @@ QString FloatToJS(double value);
 QString ColorToJS(int color);
 // Apostrophes, carriage returns and line feeds become blanks (for '…' literals).
 QString TextToJS(const QString &text);
-// Text for inside a double-quoted script literal: backslash and double quote escaped,
-// line breaks written as escapes, so that the text cannot end the literal.
-QString QuotedTextToJS(const QString &text);
+// Text for inside a quoted script literal (double quotes unless another quote is given):
+// backslash and the quote escaped, line breaks written as escapes, so that the text
+// cannot end the literal.
+QString QuotedTextToJS(const QString &text, QChar quote = QLatin1Char('"'));
 // Number texts the page composed itself: "," and "." become the host's separator.
 QString LocalizeDecimalSeparator(const QString &text);
 // Inverse of ColorToJS: "RRGGBB" to r + 256 g + 65536 b (0 for unreadable pairs).

@@ -12,32 +12,6 @@
 
 namespace {
 
-// A line of the local file as the text of a single-quoted script literal.
-QString SingleQuoted(const QString &line)
-{
-    QString out;
-    out.reserve(line.size() + 8);
-    for (const QChar c : line) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\'':
-            out += QLatin1String("\\'");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool LocalFileExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -66,7 +40,8 @@ QString GeoXMLScript(const TGeoXML &layer, bool declare, int addMode)
     QTextStream in(&file);
     QStringList lines;
     while (!in.atEnd())
-        lines << QStringLiteral("'") + SingleQuoted(in.readLine()) + QStringLiteral("'");
+        lines << QStringLiteral("'") + QuotedTextToJS(in.readLine(), QLatin1Char('\''))
+                     + QStringLiteral("'");
     // A file without lines has nothing to parse: nothing is sent.
     if (lines.isEmpty())
         return {};
