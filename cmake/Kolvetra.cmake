@@ -1,6 +1,11 @@
 # Helpers shared by the folders' CMakeLists: one library per folder, warnings on.
 
 set(KOLVETRA_WARNINGS -Wall -Wextra -Wpedantic)
+if(KOLVETRA_UNITY)
+    # A batch includes the source files, so GCC takes a test fixture in an anonymous
+    # namespace for one declared in a header and warns about every test derived from it.
+    list(APPEND KOLVETRA_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # kolvetra_library(<name> [SOURCES <files...>] [DEPS <targets...>])
 # Creates the library kolvetra_<name> (static, or an interface library while the folder
@@ -20,19 +25,30 @@ function(kolvetra_library name)
     endif()
 endfunction()
 
-# kolvetra_test(<name> SOURCES <files...> [LIBS <targets...>] [SERIAL] [WHOLE] [TIMEOUT s])
+# kolvetra_test(<name> SOURCES <files...> [LIBS <targets...>] [DEFINITIONS <defs...>]
+#               [DEPENDS <targets...>] [SERIAL] [WHOLE] [TIMEOUT s])
 # A GoogleTest executable registered with CTest. Every case runs as its own CTest test
 # unless WHOLE is given (browser suites, where starting the engine per case costs too much).
-# Tests run offscreen; SERIAL keeps them from running beside other tests.
+# Tests run offscreen; SERIAL keeps them from running beside other tests. With
+# KOLVETRA_UNITY the suites of one folder (other than WHOLE ones) join one executable
+# named after the folder; the cases and their CTest names stay the same.
 function(kolvetra_test name)
-    cmake_parse_arguments(ARG "SERIAL;WHOLE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL;WHOLE" "TIMEOUT" "SOURCES;LIBS;DEFINITIONS;DEPENDS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
+    if(KOLVETRA_UNITY AND NOT ARG_WHOLE)
+        _kolvetra_test_group(${ARG_SERIAL} ${ARG_TIMEOUT} SOURCES ${ARG_SOURCES}
+            LIBS ${ARG_LIBS} DEFINITIONS ${ARG_DEFINITIONS} DEPENDS ${ARG_DEPENDS})
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${KOLVETRA_WARNINGS})
-    target_link_libraries(${name} PRIVATE kolvetra_testsupport ${ARG_LIBS})
-    # The shared test main sets the offscreen platform and the engine's sandbox switch.
+    _kolvetra_test_target(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+        add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
     if(ARG_WHOLE)
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
@@ -40,13 +56,62 @@ function(kolvetra_test name)
             set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
         endif()
     else()
-        set(props TIMEOUT ${ARG_TIMEOUT})
-        if(ARG_SERIAL)
-            list(APPEND props RUN_SERIAL TRUE)
-        endif()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-            DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+        _kolvetra_test_discover(${name} ${ARG_SERIAL} ${ARG_TIMEOUT})
     endif()
+endfunction()
+
+# What every test executable shares: the test main and support, warnings, and in the quick
+# build from clean, test code left unoptimised (it is mostly the test framework's macros).
+function(_kolvetra_test_target target)
+    target_compile_options(${target} PRIVATE ${KOLVETRA_WARNINGS})
+    target_link_libraries(${target} PRIVATE kolvetra_testsupport)
+    if(KOLVETRA_UNITY)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
+function(_kolvetra_test_discover target serial timeout)
+    set(props TIMEOUT ${timeout})
+    if(serial)
+        list(APPEND props RUN_SERIAL TRUE)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# Adds one suite to its folder's executable (a separate one for SERIAL suites), created on
+# the folder's first suite. All its sources form one compilation unit, so two files of a
+# folder that define the same name fail to compile instead of clashing unnoticed.
+function(_kolvetra_test_group serial timeout)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEFINITIONS;DEPENDS" ${ARGN})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" group "suites_${folder}")
+    if(serial)
+        string(APPEND group "_serial")
+    endif()
+    if(NOT TARGET ${group})
+        add_executable(${group})
+        _kolvetra_test_target(${group})
+        set_target_properties(${group} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+        set_property(TARGET ${group} PROPERTY KOLVETRA_TIMEOUT ${timeout})
+        cmake_language(EVAL CODE
+            "cmake_language(DEFER CALL _kolvetra_test_group_done ${group} \"${serial}\")")
+    endif()
+    get_target_property(longest ${group} KOLVETRA_TIMEOUT)
+    if(timeout GREATER longest)
+        set_property(TARGET ${group} PROPERTY KOLVETRA_TIMEOUT ${timeout})
+    endif()
+    target_sources(${group} PRIVATE ${ARG_SOURCES})
+    target_link_libraries(${group} PRIVATE ${ARG_LIBS})
+    target_compile_definitions(${group} PRIVATE ${ARG_DEFINITIONS})
+    if(ARG_DEPENDS)
+        add_dependencies(${group} ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+function(_kolvetra_test_group_done group serial)
+    get_target_property(timeout ${group} KOLVETRA_TIMEOUT)
+    _kolvetra_test_discover(${group} "${serial}" ${timeout})
 endfunction()
 
 # kolvetra_link_map_host(<executable> [DIRECT])

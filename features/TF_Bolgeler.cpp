@@ -4,7 +4,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options BolgelerSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Bolgeler");
@@ -25,7 +25,7 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Bolgeler::TF_Bolgeler(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(BolgelerSecenekleri(), owner)
 {
     // The grid Gr_Bolgeler keeps its layout in the same store, as an opaque value
     // (store().addValue("Gr_Bolgeler", ...)), once the grid exists.

@@ -3,7 +3,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options KayitBolgelerSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Kayit_Bolgeler");
@@ -17,5 +17,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Kayit_Bolgeler::TF_Kayit_Bolgeler(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(KayitBolgelerSecenekleri(), owner)
 {}

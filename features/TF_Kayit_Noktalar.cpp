@@ -3,7 +3,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options KayitNoktalarSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Kayit_Noktalar");
@@ -20,5 +20,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Kayit_Noktalar::TF_Kayit_Noktalar(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(KayitNoktalarSecenekleri(), owner)
 {}

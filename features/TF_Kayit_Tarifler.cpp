@@ -3,7 +3,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options KayitTariflerSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Kayit_Tarifler");
@@ -17,5 +17,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Kayit_Tarifler::TF_Kayit_Tarifler(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(KayitTariflerSecenekleri(), owner)
 {}

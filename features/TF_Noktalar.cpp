@@ -4,7 +4,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options NoktalarSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Noktalar");
@@ -25,5 +25,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Noktalar::TF_Noktalar(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(NoktalarSecenekleri(), owner)
 {}

@@ -3,7 +3,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options YolPlanlariSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_YolPlanlari");
@@ -21,5 +21,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_YolPlanlari::TF_YolPlanlari(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(YolPlanlariSecenekleri(), owner)
 {}

@@ -3,7 +3,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options RaporlarSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Raporlar");
@@ -21,5 +21,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Raporlar::TF_Raporlar(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(RaporlarSecenekleri(), owner)
 {}

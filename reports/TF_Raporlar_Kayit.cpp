@@ -3,7 +3,7 @@
 
 namespace {
 
-Platform::ToolWindow::Options Secenekler()
+Platform::ToolWindow::Options RaporlarKayitSecenekleri()
 {
     Platform::ToolWindow::Options o;
     o.name = QStringLiteral("F_Raporlar_Kayit");
@@ -20,5 +20,5 @@ Platform::ToolWindow::Options Secenekler()
 } // namespace
 
 TF_Raporlar_Kayit::TF_Raporlar_Kayit(QWidget *owner)
-    : Platform::ToolWindow(Secenekler(), owner)
+    : Platform::ToolWindow(RaporlarKayitSecenekleri(), owner)
 {}

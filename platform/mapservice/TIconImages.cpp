@@ -18,7 +18,7 @@ namespace MapService::TIconImages {
 
 namespace {
 
-QByteArray toPng(const QImage &image)
+QByteArray iconToPng(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -163,7 +163,7 @@ QByteArray image(const QString &path)
     if (it != drawn.cend())
         return it.value();
     const QImage picture = draw(path);
-    const QByteArray png = picture.isNull() ? QByteArray() : toPng(picture);
+    const QByteArray png = picture.isNull() ? QByteArray() : iconToPng(picture);
     if (!png.isEmpty())
         drawn.insert(path, png);
     return png;

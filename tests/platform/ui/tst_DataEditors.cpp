@@ -13,6 +13,7 @@
 #include "platform/ui/MemoryDataLink.h"
 #include "platform/ui/NumberFormat.h"
 
+#include "tests/support/TypeText.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -26,15 +27,7 @@ using namespace Kolvetra::Ui;
 
 namespace {
 
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using TestInput::typeText;
 
 const QLocale Turkish(QLocale::Turkish, QLocale::Turkey);
 const QLocale English(QLocale::English, QLocale::UnitedStates);

@@ -8,6 +8,7 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/MemoryDataLink.h"
 
+#include "tests/support/TypeText.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -23,21 +24,13 @@ using namespace Kolvetra::Ui;
 
 namespace {
 
+using TestInput::typeText;
+
 QIcon solid(QColor colour)
 {
     QPixmap pm(16, 16);
     pm.fill(colour);
     return QIcon(pm);
-}
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 class GridWindow : public ::testing::Test

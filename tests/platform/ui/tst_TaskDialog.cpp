@@ -2,6 +2,7 @@
 // the expandable text's toggle, the input box's answer, and that no test ever waits.
 #include "platform/ui/TaskDialog.h"
 
+#include "tests/support/TypeText.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,8 @@
 using namespace Kolvetra::Ui;
 
 namespace {
+
+using TestInput::typeText;
 
 // Removes the answerer whatever the test's outcome.
 struct AnswererScope
@@ -32,17 +35,6 @@ void fillSearchDialog(InputTaskDialog &d)
                       "Detaylı Bilgiyi Kapatınız");
     d.setFooter("Google'da böyle bir adres yoksa sistem en yakın aramaya sıçrayacaktır.",
                 TaskDialogIcon::Information);
-}
-
-// Types text as key presses, Turkish letters included (QTest's own typing knows only ASCII).
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &release);
-    }
 }
 
 bool visibleLabelWithText(const QWidget &w, const QString &text)
