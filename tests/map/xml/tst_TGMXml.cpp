@@ -3,6 +3,7 @@
 #include "map/xml/TGMXml.h"
 #include "map/xml/TGMXmlError.h"
 #include "map/xml/TGMXmlNode.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestPaths.h"
 
 #include <QBuffer>
@@ -10,12 +11,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable failure messages for Qt text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

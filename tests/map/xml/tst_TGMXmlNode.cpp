@@ -2,15 +2,10 @@
 // both decimal separators, and the node list's current-node walk.
 #include "map/xml/TGMXmlError.h"
 #include "map/xml/TGMXmlNode.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
-
-// Readable failure messages for Qt text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -44,7 +44,7 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString run(const QString &program, const QStringList &args)
+QString programOutput(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -75,7 +75,8 @@ TEST(ReportExport, PdfHoldsTitleHeadersRowsAndTotal)
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     if (pdftotext.isEmpty() || pdftoppm.isEmpty())
         GTEST_SKIP() << "poppler-utils is not installed (scripts/setup installs it)";
-    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text
+        = programOutput(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char *expected : {"Ankara İzmir Yolu", "Index", "Adres", "Mesafe", "Adım 2; Çankaya",
                                  "2.001,00 Km", "Toplam Mesafe", "6.003,00 Km", "Page 1"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
@@ -83,8 +84,8 @@ TEST(ReportExport, PdfHoldsTitleHeadersRowsAndTotal)
 
     // Rendered by another program, the page is A4 and the title bar is black.
     const QString png = dir.filePath(QStringLiteral("sayfa"));
-    run(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                   QStringLiteral("-singlefile"), pdf, png});
+    programOutput(pdftoppm, {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                             QStringLiteral("-singlefile"), pdf, png});
     const QImage page(png + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 413, 2);

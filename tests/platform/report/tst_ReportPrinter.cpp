@@ -16,7 +16,7 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &args)
+QString checkedProgramOutput(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
@@ -90,7 +90,7 @@ TEST(ReportPrinter, PrintsTheChosenPagesWithTheirTexts)
         ASSERT_TRUE(ReportPrinter::print(printer, report, &error))
             << c.what << ": " << error.toStdString();
         const int expected = c.from > 0 ? qMin(c.to, 3) - c.from + 1 : 3;
-        const QString info = run(pdfinfo, {path});
+        const QString info = checkedProgramOutput(pdfinfo, {path});
         EXPECT_TRUE(
             info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(expected))))
             << c.what << "\n"
@@ -100,7 +100,7 @@ TEST(ReportPrinter, PrintsTheChosenPagesWithTheirTexts)
             QRegularExpression(QStringLiteral("Page size:\\s+28[34](\\.\\d+)? x 28[34]"))))
             << c.what << "\n"
             << info.toStdString();
-        const QString text = run(pdftotext, {path, QStringLiteral("-")});
+        const QString text = checkedProgramOutput(pdftotext, {path, QStringLiteral("-")});
         for (const QString &s : c.present)
             EXPECT_TRUE(text.contains(s)) << c.what << ": missing " << s.toStdString();
         for (const QString &s : c.absent)
@@ -127,7 +127,7 @@ TEST(ReportPrinter, LandscapePagesReachThePrinterTurned)
     ASSERT_TRUE(ReportPrinter::print(printer, engine.prepared(), &error)) << error.toStdString();
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A4);
-    const QString info = run(pdfinfo, {path});
+    const QString info = checkedProgramOutput(pdfinfo, {path});
     EXPECT_TRUE(
         info.contains(QRegularExpression(QStringLiteral("Page size:\\s+84[12](\\.\\d+)? x 595"))))
         << info.toStdString();
