@@ -393,3 +393,5 @@ void TF_Kolvetra::closeEvent(QCloseEvent *event)
     event->accept();
     emit Kapandi();
 }
+
+#include "moc_TF_Kolvetra.cpp"

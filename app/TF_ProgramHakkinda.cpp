@@ -93,3 +93,5 @@ TF_ProgramHakkinda::TF_ProgramHakkinda(QWidget *parent)
         move(r.topLeft());
     }
 }
+
+#include "moc_TF_ProgramHakkinda.cpp"

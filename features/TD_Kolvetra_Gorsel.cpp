@@ -14,3 +14,5 @@ TD_Kolvetra_Gorsel::~TD_Kolvetra_Gorsel()
 {
     MailAyarlari.save();
 }
+
+#include "moc_TD_Kolvetra_Gorsel.cpp"

@@ -30,3 +30,5 @@ TF_Bolgeler::TF_Bolgeler(QWidget *owner)
     // The grid Gr_Bolgeler keeps its layout in the same store, as an opaque value
     // (store().addValue("Gr_Bolgeler", ...)), once the grid exists.
 }
+
+#include "moc_TF_Bolgeler.cpp"

@@ -19,3 +19,5 @@ Platform::ToolWindow::Options KayitBolgelerSecenekleri()
 TF_Kayit_Bolgeler::TF_Kayit_Bolgeler(QWidget *owner)
     : Platform::ToolWindow(KayitBolgelerSecenekleri(), owner)
 {}
+
+#include "moc_TF_Kayit_Bolgeler.cpp"

@@ -22,3 +22,5 @@ Platform::ToolWindow::Options KayitNoktalarSecenekleri()
 TF_Kayit_Noktalar::TF_Kayit_Noktalar(QWidget *owner)
     : Platform::ToolWindow(KayitNoktalarSecenekleri(), owner)
 {}
+
+#include "moc_TF_Kayit_Noktalar.cpp"

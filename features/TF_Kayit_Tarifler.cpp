@@ -19,3 +19,5 @@ Platform::ToolWindow::Options KayitTariflerSecenekleri()
 TF_Kayit_Tarifler::TF_Kayit_Tarifler(QWidget *owner)
     : Platform::ToolWindow(KayitTariflerSecenekleri(), owner)
 {}
+
+#include "moc_TF_Kayit_Tarifler.cpp"

@@ -27,3 +27,5 @@ Platform::ToolWindow::Options NoktalarSecenekleri()
 TF_Noktalar::TF_Noktalar(QWidget *owner)
     : Platform::ToolWindow(NoktalarSecenekleri(), owner)
 {}
+
+#include "moc_TF_Noktalar.cpp"

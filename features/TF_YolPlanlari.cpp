@@ -23,3 +23,5 @@ Platform::ToolWindow::Options YolPlanlariSecenekleri()
 TF_YolPlanlari::TF_YolPlanlari(QWidget *owner)
     : Platform::ToolWindow(YolPlanlariSecenekleri(), owner)
 {}
+
+#include "moc_TF_YolPlanlari.cpp"

@@ -14,3 +14,5 @@ void TGMComponentWrapper::DecodeJScript(const QString &item, const QString &acti
     if (auto *maps = qobject_cast<TGoMaps *>(FObject))
         maps->DecodeJScript(item, action, param1, param2, param3, param4);
 }
+
+#include "moc_TGMComponentWrapper.cpp"

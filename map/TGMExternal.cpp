@@ -88,3 +88,5 @@ QVariant TGMExternal::Invoke(const QString &name, const QVariantList &args)
                                           : QVariant::fromValue(nullptr)}};
     return QVariantMap{{QStringLiteral("value"), result.Value}};
 }
+
+#include "moc_TGMExternal.cpp"

@@ -38,3 +38,5 @@ void TGMRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     if (!IsAllowed(info.requestUrl()))
         info.block(true);
 }
+
+#include "moc_TGMRequestInterceptor.cpp"

@@ -32,3 +32,5 @@ void TGMWebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
     if (level == ErrorMessageLevel && qEnvironmentVariableIsSet("KOLVETRA_PAGE_CONSOLE"))
         qWarning().noquote() << "map page:" << sourceID << lineNumber << message;
 }
+
+#include "moc_TGMWebPage.cpp"

@@ -397,3 +397,5 @@ void TGoMaps::showContextMenu(const QPoint &pos)
     if (PopupMenu)
         PopupMenu->popup(view->mapToGlobal(pos));
 }
+
+#include "moc_TGoMaps.cpp"

@@ -19,3 +19,5 @@ QString THarita::GatewayAddress()
 {
     return MapService::TMapService::instance()->gatewayUrl().toString();
 }
+
+#include "moc_THarita.cpp"

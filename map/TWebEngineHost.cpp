@@ -286,3 +286,5 @@ void TWebEngineHost::Stop()
     fReadyState = 4;
     fLoadFailed = true;
 }
+
+#include "moc_TWebEngineHost.cpp"

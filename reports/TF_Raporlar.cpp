@@ -23,3 +23,5 @@ Platform::ToolWindow::Options RaporlarSecenekleri()
 TF_Raporlar::TF_Raporlar(QWidget *owner)
     : Platform::ToolWindow(RaporlarSecenekleri(), owner)
 {}
+
+#include "moc_TF_Raporlar.cpp"

@@ -22,3 +22,5 @@ Platform::ToolWindow::Options RaporlarKayitSecenekleri()
 TF_Raporlar_Kayit::TF_Raporlar_Kayit(QWidget *owner)
     : Platform::ToolWindow(RaporlarKayitSecenekleri(), owner)
 {}
+
+#include "moc_TF_Raporlar_Kayit.cpp"

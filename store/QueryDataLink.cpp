@@ -201,3 +201,5 @@ bool QueryDataLink::remove()
 }
 
 } // namespace Kolvetra
+
+#include "moc_QueryDataLink.cpp"

@@ -250,3 +250,5 @@ QString TD_Kolvetra_Veri::KonumYazisi(const QVariant &a, const QVariant &b)
 }
 
 } // namespace Kolvetra
+
+#include "moc_TD_Kolvetra_Veri.cpp"

@@ -83,3 +83,5 @@ QObject *TComponentWrapper::FindComponent(const QString &name) const
             return child;
     return nullptr;
 }
+
+#include "moc_TObjectWrapper.cpp"

@@ -230,3 +230,5 @@ bool THTTPGetThread::fetch()
     FTResult = !FTStringResult.isEmpty();
     return true;
 }
+
+#include "moc_THTTPGetThread.cpp"

@@ -207,3 +207,5 @@ void TGMXml::LoadFromFile(const QString &fileName)
     buffer.open(QIODevice::ReadOnly);
     LoadFromStream(buffer);
 }
+
+#include "moc_TGMXml.cpp"

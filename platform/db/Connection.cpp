@@ -337,3 +337,5 @@ void Connection::Close()
 }
 
 } // namespace Kolvetra::Db
+
+#include "moc_Connection.cpp"

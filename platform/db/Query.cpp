@@ -917,3 +917,5 @@ void Query::moveToDisplayRow(int row)
 }
 
 } // namespace Kolvetra::Db
+
+#include "moc_Query.cpp"

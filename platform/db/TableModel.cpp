@@ -89,3 +89,5 @@ void TableModel::setCurrentRow(int row)
 }
 
 } // namespace Kolvetra::Db
+
+#include "moc_TableModel.cpp"

@@ -157,3 +157,5 @@ bool TMapService::isKolvetraService(quint16 port)
 }
 
 } // namespace MapService
+
+#include "moc_TMapService.cpp"

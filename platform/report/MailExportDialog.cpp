@@ -90,3 +90,5 @@ MailSettings MailExportDialog::settings() const
     s.security = SmtpAccount::Security(fSecurity->currentData().toInt());
     return s;
 }
+
+#include "moc_MailExportDialog.cpp"

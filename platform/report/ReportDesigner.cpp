@@ -954,3 +954,5 @@ bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+#include "moc_ReportDesigner.cpp"

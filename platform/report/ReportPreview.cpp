@@ -167,3 +167,5 @@ void ReportPreview::mailReport()
     MailExport::run(fReport, settings, this);
     settings.saveForCurrentUser();
 }
+
+#include "moc_ReportPreview.cpp"

@@ -14,3 +14,5 @@ int DataLink::fieldColumn(const QString &field) const
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DataLink.cpp"

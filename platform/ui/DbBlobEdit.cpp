@@ -40,3 +40,5 @@ QString DbBlobEdit::text() const
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbBlobEdit.cpp"

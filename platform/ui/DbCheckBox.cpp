@@ -19,3 +19,5 @@ void DbCheckBox::bind(DataLink *link, const QString &field)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbCheckBox.cpp"

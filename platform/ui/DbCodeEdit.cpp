@@ -231,3 +231,5 @@ void DbCodeEdit::paintGutter(QPaintEvent *event)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbCodeEdit.cpp"

@@ -75,3 +75,5 @@ int DbColorEdit::indexOfValue(qint64 value)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbColorEdit.cpp"

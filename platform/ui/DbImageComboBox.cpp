@@ -31,3 +31,5 @@ void DbImageComboBox::addEntry(const QIcon &image, const QString &text, const QV
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbImageComboBox.cpp"

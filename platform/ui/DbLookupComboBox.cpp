@@ -63,3 +63,5 @@ void DbLookupComboBox::reload()
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbLookupComboBox.cpp"

@@ -147,3 +147,5 @@ void DbNumberEdit::commit()
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbNumberEdit.cpp"

@@ -20,3 +20,5 @@ void DbSpinEdit::bind(DataLink *link, const QString &field)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbSpinEdit.cpp"

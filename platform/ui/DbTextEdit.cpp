@@ -24,3 +24,5 @@ void DbTextEdit::bind(DataLink *link, const QString &field)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_DbTextEdit.cpp"

@@ -56,3 +56,5 @@ void FieldBinding::refresh()
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_FieldBinding.cpp"

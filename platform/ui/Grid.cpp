@@ -481,3 +481,5 @@ void Grid::keyCommand(int key, Qt::KeyboardModifiers modifiers, bool *handled)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_Grid.cpp"

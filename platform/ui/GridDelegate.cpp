@@ -194,3 +194,5 @@ bool GridDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
 }
 
 } // namespace Kolvetra::Ui::Internal
+
+#include "moc_GridDelegate.cpp"

@@ -413,3 +413,5 @@ void GridFilterModel::sourceDataChanged(const QModelIndex &topLeft, const QModel
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_GridFilterModel.cpp"

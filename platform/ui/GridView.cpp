@@ -304,3 +304,5 @@ void GridView::scrollContentsBy(int dx, int dy)
 }
 
 } // namespace Kolvetra::Ui::Internal
+
+#include "moc_GridView.cpp"

@@ -179,3 +179,5 @@ QString Localiser::tr(const QString &english) const
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_Localiser.cpp"

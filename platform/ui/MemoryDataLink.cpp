@@ -332,3 +332,5 @@ void MemoryDataLink::moveTo(int row)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_MemoryDataLink.cpp"

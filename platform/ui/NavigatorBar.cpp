@@ -307,3 +307,5 @@ void NavigatorBar::updateIcons()
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_NavigatorBar.cpp"

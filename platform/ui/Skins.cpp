@@ -269,3 +269,5 @@ Skins *Skins::notifier()
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_Skins.cpp"

@@ -346,3 +346,5 @@ void InputTaskDialog::setText(const QString &text)
 }
 
 } // namespace Kolvetra::Ui
+
+#include "moc_TaskDialog.cpp"

@@ -412,3 +412,5 @@ void Ribbon::contextMenuEvent(QContextMenuEvent *event)
 }
 
 } // namespace Platform
+
+#include "moc_Ribbon.cpp"

@@ -237,3 +237,5 @@ QWidget *RibbonGroup::smallView(RibbonItem *item)
 }
 
 } // namespace Platform
+
+#include "moc_RibbonGroup.cpp"

@@ -334,3 +334,5 @@ void RibbonItem::rebuildMenu()
 }
 
 } // namespace Platform
+
+#include "moc_RibbonItem.cpp"

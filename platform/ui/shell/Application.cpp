@@ -17,3 +17,5 @@ bool Application::notify(QObject *receiver, QEvent *event)
 }
 
 } // namespace Platform
+
+#include "moc_Application.cpp"

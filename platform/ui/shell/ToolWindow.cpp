@@ -82,3 +82,5 @@ void ToolWindow::hideEvent(QHideEvent *event)
 }
 
 } // namespace Platform
+
+#include "moc_ToolWindow.cpp"
