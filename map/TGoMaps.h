@@ -117,6 +117,12 @@ public:
     // throws the first failure (the statements after a failed one do not run).
     void BeginScriptBatch();
     void EndScriptBatch();
+    // Between these, statements are sent without waiting for the page (the setters of a
+    // ready map): they still run in order before any later statement, so a following
+    // query reads their effect; a failure among them is thrown by the next statement
+    // that waits (or by the next UpdateMap or ResetMap).
+    void BeginPostedStatements();
+    void EndPostedStatements();
 
     // Replaces the page with `html` (first a blank page at "http://localhost/" when the
     // map is not ready).
@@ -316,6 +322,8 @@ private:
     void downloadComplete();
     void applyBrowserFlags();
     void waitReadyAbove(int state, int limitMs = -1);
+    // Waits for the posted statements; throws the first failure among them.
+    void settlePostedStatements();
     void showContextMenu(const QPoint &pos);
     void decodeDragZoom(const QString &action, const QString &p1, const QString &p2,
                         const QString &p3, const QString &p4);
@@ -339,6 +347,7 @@ private:
     QVector<QUrl> fAllowedOrigins;
     QUrl fServiceUrl;
     int fBatchDepth = 0;
+    int fPostDepth = 0;
     std::unique_ptr<TGoMapsOverlays> fOverlays;
     TGoMapsOverlayHook *fOverlayHook = nullptr;
     // Queries: waits for ReturnStatus to leave -1; true when it became 1.
