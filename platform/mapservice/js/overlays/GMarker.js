@@ -362,3 +362,92 @@ export class GMarker {
         return Number.isFinite(z) ? z : 0;
     }
 }
+
+// --- Info window on an element, with a maximised form --------------------------------
+// The street view figure opens its bubble on a document element (kept, not copied, so
+// that a panorama can live in it) and gives a larger element and a title to show when
+// the bubble is maximised. The map's info window (GMap2.getInfoWindow) maximises and
+// restores the open bubble and raises "maximizeend" / "restoreend" on itself; the marker
+// raises "infowindowbeforeclose" while the bubble's content is still in the document.
+
+function bubbleControls(infoWindow, actions) {
+    infoWindow.maximize = actions ? actions.maximize : () => {};
+    infoWindow.restore = actions ? actions.restore : () => {};
+}
+
+GMarker.prototype.openInfoWindow = function (content, opts) {
+    if (!this._map) return;
+    this.closeInfoWindow();
+    const o = opts || {};
+    const marker = this;
+    const infoWindow = this._map.getInfoWindow();
+    const box = document.createElement('div');
+    box.className = 'kv-infowindow';
+    const body = document.createElement('div');
+    body.className = 'kv-infowindow-body';
+    // A text is HTML, as for openInfoWindowHtml; an element is shown itself.
+    if (content && typeof content === 'object' && content.nodeType) body.appendChild(content);
+    else body.innerHTML = content === undefined || content === null ? '' : String(content);
+    box.appendChild(body);
+
+    let maximized = null;
+    let toggle = null;
+    const show = big => {
+        if (big === !!maximized) return;
+        GEvent.trigger(infoWindow, big ? 'maximizeclick' : 'restoreclick');
+        body.textContent = '';
+        if (big) {
+            maximized = document.createElement('div');
+            maximized.className = 'kv-infowindow-title';
+            maximized.textContent = o.maxTitle === undefined || o.maxTitle === null ? '' : String(o.maxTitle);
+            body.appendChild(maximized);
+            body.appendChild(o.maxContent);
+        } else {
+            maximized = null;
+            if (content && typeof content === 'object' && content.nodeType) body.appendChild(content);
+            else body.innerHTML = content === undefined || content === null ? '' : String(content);
+        }
+        toggle.textContent = big ? '\u2212' : '+';
+        toggle.title = big ? 'Küçült' : 'Büyüt';
+        popup.update();
+        GEvent.trigger(infoWindow, big ? 'maximizeend' : 'restoreend');
+    };
+    if (o.maxContent && o.maxContent.nodeType) {
+        toggle = document.createElement('a');
+        toggle.className = 'kv-infowindow-max';
+        toggle.href = '#';
+        toggle.textContent = '+';
+        toggle.title = 'Büyüt';
+        toggle.addEventListener('click', e => {
+            e.preventDefault();
+            show(!maximized);
+        });
+        box.insertBefore(toggle, body);
+    }
+
+    const g = this._geo || iconGeometry(this._icon);
+    const Bubble = L.Popup.extend({
+        onRemove(map) {
+            GEvent.trigger(marker, 'infowindowbeforeclose');
+            L.Popup.prototype.onRemove.call(this, map);
+        },
+    });
+    // Elements keep their own size: the bubble is as wide as its content.
+    const popup = new Bubble({ offset: [g.popupAnchor[0], g.popupAnchor[1] + 7], autoPan: true,
+        maxWidth: 4000, minWidth: 0 })
+        .setLatLng(this._latlng.toLeaflet())
+        .setContent(box);
+    popup.on('add', () => {
+        this._infoOpen = true;
+        if (toggle) bubbleControls(infoWindow, { maximize: () => show(true), restore: () => show(false) });
+        GEvent.trigger(this, 'infowindowopen');
+    });
+    popup.on('remove', () => {
+        if (this._popup === popup) this._popup = null;
+        this._infoOpen = false;
+        bubbleControls(infoWindow, null);
+        GEvent.trigger(this, 'infowindowclose');
+    });
+    this._popup = popup;
+    popup.openOn(this._map._leaflet);
+};
