@@ -22,6 +22,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <memory>
 
 namespace {
 
@@ -146,6 +147,22 @@ QWebEnginePage *TWebEngineHost::Page() const
 QMenu *TWebEngineHost::CreateStandardContextMenu()
 {
     return fView->createStandardContextMenu();
+}
+
+QImage TWebEngineHost::GrabView()
+{
+    return fView->grab().toImage();
+}
+
+std::optional<QString> TWebEngineHost::DocumentSource()
+{
+    if (fReadyState == 0)
+        return std::nullopt;
+    // The answer may come after a wait that gave up: it must not write into this frame.
+    auto source = std::make_shared<std::optional<QString>>();
+    fPage->toHtml([source](const QString &html) { *source = html; });
+    TGMWaits::WaitUntil([&] { return source->has_value(); });
+    return *source;
 }
 
 QUrl TWebEngineHost::Location() const

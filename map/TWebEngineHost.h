@@ -43,6 +43,8 @@ public:
     void SetScrollBars(bool shown) override;
     QWebEnginePage *Page() const override;
     QMenu *CreateStandardContextMenu() override;
+    QImage GrabView() override;
+    std::optional<QString> DocumentSource() override;
 
     TGMRequestInterceptor *Interceptor() const { return fInterceptor; }
 
