@@ -216,6 +216,8 @@ void TWebEngineHost::PostScript(const QString &script)
 {
     const int n = ++fSequence;
     fPosted.insert(n, script);
+    if (fPosted.size() > 4096)
+        fPosted.erase(fPosted.begin());
     fBuffer.append(script);
     // Statements travel in bundles: one message to the page per bundle, not per statement.
     if (fBuffer.size() >= 1000) {

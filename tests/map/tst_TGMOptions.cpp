@@ -320,7 +320,43 @@ TEST_F(MapOptions, SettersWriteTheirStatementsIntoAReadyMap)
         TGoMaps::MapReady = true;
         c.change(m);
         EXPECT_EQ(fake->statements, c.expected);
+        // None of them waits for the page.
+        EXPECT_EQ(fake->posted, c.expected);
     }
+}
+
+TEST_F(MapOptions, AFailedSettingIsReportedByTheNextWait)
+{
+    host->onStatement = [](const QString &s) {
+        if (s == QLatin1String("map.setZoom(6);"))
+            throw TScriptError("map page statement failed: TypeError: no map");
+    };
+    // The setter itself returns: its statement was only sent.
+    EXPECT_NO_THROW(maps->MapSettings()->SetZoom(6));
+    EXPECT_EQ(maps->MapSettings()->Zoom, 6);
+    EXPECT_NO_THROW(maps->MapSettings()->SetScrollWheelZoom(false));
+    // The next statement that waits reports it, once.
+    try {
+        maps->ExecJScript(QStringLiteral("map.getZoom();"));
+        ADD_FAILURE() << "the failed setting was not reported";
+    } catch (const TScriptError &e) {
+        EXPECT_STREQ(e.what(), "map page statement failed: TypeError: no map");
+    }
+    EXPECT_NO_THROW(maps->ExecJScript(QStringLiteral("map.getZoom();")));
+}
+
+TEST_F(MapOptions, AFailedSettingStopsTheNextRebuildBeforeItStarts)
+{
+    host->onStatement = [](const QString &s) {
+        if (s.startsWith(QLatin1String("map.panTo(")))
+            throw TScriptError("map page statement failed: ReferenceError: map is not defined");
+    };
+    maps->MapSettings()->SetLatitude(40);
+    // Without this, the failure would surface in the middle of the new page's build.
+    EXPECT_THROW(maps->UpdateMap(QString()), TScriptError);
+    EXPECT_TRUE(TGoMaps::MapReady);
+    EXPECT_TRUE(host->navigations.isEmpty());
+    EXPECT_TRUE(host->pageTexts.isEmpty());
 }
 
 TEST_F(MapOptions, SettersOnAMapNotReadyOnlyStore)

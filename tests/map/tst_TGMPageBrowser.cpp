@@ -232,6 +232,29 @@ TEST_F(PageBrowser, SettingsChangedOnTheReadyMapRunInThePage)
     EXPECT_EQ(errors, QStringList());
 }
 
+TEST_F(PageBrowser, QueryRightAfterASettingReadsTheNewValue)
+{
+    // The setting's statement is only sent; the query that follows at once still runs
+    // after it in the page, so it sees the map at the new zoom.
+    TMapSettings *s = maps->MapSettings();
+    s->SetZoom(6);
+    const TBounds wide = maps->GetMapBoundaries();
+    s->SetZoom(8);
+    const TBounds near = maps->GetMapBoundaries();
+    ASSERT_FALSE(wide.Error);
+    ASSERT_FALSE(near.Error);
+    // Two levels in: a quarter of the width (Mercator widths scale exactly).
+    EXPECT_NEAR((near.East - near.West) * 4, wide.East - wide.West, 1e-6);
+    EXPECT_EQ(evaluate(QStringLiteral("map.getZoom()")), QStringLiteral("8"));
+    EXPECT_EQ(s->Zoom, 8);
+    // A switch and a read in one go: the dragging flag the page reports is the new one.
+    s->SetEnableDragging(false);
+    EXPECT_EQ(evaluate(QStringLiteral("map.draggingEnabled()")), QStringLiteral("false"));
+    s->SetEnableDragging(true);
+    EXPECT_EQ(evaluate(QStringLiteral("map.draggingEnabled()")), QStringLiteral("true"));
+    EXPECT_EQ(errors, QStringList());
+}
+
 TEST_F(PageBrowser, IconMakerPicturesComeFromTheChartService)
 {
     // Each icon's image is loaded as the page would; its size is the icon's size.
