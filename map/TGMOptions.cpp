@@ -4,6 +4,7 @@
 #include "map/TGMFunctions.h"
 #include "map/TGMStatements.h"
 #include "map/TGoMaps.h"
+#include "map/geoxml/TGeoXMLs.h"
 
 using namespace TGMStatements;
 
@@ -61,6 +62,10 @@ void TMapSettings::SetMapType(TMapType value)
     if (value == mtSatellite3D && ready && !fMap->IsGoogleEarthPluginInstalled())
         return;
     if (MapType == mtSatellite3D && ready && UseEarthCompatibilyMode) {
+        {
+            const OptionStatementsPosted posted(fMap);
+            fMap->GeoXMLs()->LeaveEarthView();
+        }
         MapType = value;
         fMap->UpdateMap(QString());
         return;
@@ -81,6 +86,7 @@ void TMapSettings::SetMapType(TMapType value)
     fMap->ExecJScript(TGMStatements::SetMapType(mtSatellite3D));
     fMap->ApplyEarthLayers();
     fMap->ApplyEarthControls();
+    fMap->GeoXMLs()->EnterEarthView();
 }
 
 void TMapSettings::SetLatitude(double value)

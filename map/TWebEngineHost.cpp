@@ -151,6 +151,8 @@ QMenu *TWebEngineHost::CreateStandardContextMenu()
 
 QImage TWebEngineHost::GrabView()
 {
+    // Statements sent without waiting (settings) have run before the picture is taken.
+    Flush();
     return fView->grab().toImage();
 }
 
@@ -158,6 +160,7 @@ std::optional<QString> TWebEngineHost::DocumentSource()
 {
     if (fReadyState == 0)
         return std::nullopt;
+    Flush();
     // The answer may come after a wait that gave up: it must not write into this frame.
     auto source = std::make_shared<std::optional<QString>>();
     fPage->toHtml([source](const QString &html) { *source = html; });

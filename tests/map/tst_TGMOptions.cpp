@@ -4,8 +4,10 @@
 #include "map/TGMOptions.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
+#include "map/geoxml/TGeoXMLs.h"
 #include "tests/support/FakeScriptHost.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestPaths.h"
 
 #include <QLocale>
 #include <QNetworkProxy>
@@ -609,6 +611,45 @@ TEST(MapOptionsEarth, SwitchToTheEarthViewWithThePlugIn)
         Earth("ge.getOptions().setGridVisibility(false);"),
     };
     EXPECT_EQ(fake->statements, expected);
+}
+
+TEST(MapOptionsEarth, LocalGeoXMLLayersFollowTheMapIntoAndOutOfTheEarthView)
+{
+    TGMWaits::SetMaxWaitMs(100);
+    auto *fake = new FakeScriptHost;
+    EarthMaps maps(nullptr, fake);
+    maps.SetMapServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:5000/")));
+    maps.OnFlySettleMs = 0;
+    maps.MapSettings()->WorkMode = wmOnFly;
+    TGeoXML *local = maps.GeoXMLs()->Add();
+    local->SetName(QStringLiteral("geoxml7"));
+    local->SetXMLType(xtLocal);
+    local->SetURL(TestPaths::fixture(QStringLiteral("geoxml/han.kml")));
+    local->SetShow(true);
+    TGeoXML *hidden = maps.GeoXMLs()->Add();
+    hidden->SetName(QStringLiteral("geoxml8"));
+    hidden->SetXMLType(xtLocal);
+    hidden->SetURL(TestPaths::fixture(QStringLiteral("geoxml/han.kml")));
+    TGoMaps::MapReady = true;
+    maps.MapSettings()->SetMapType(mtSatellite3D);
+    const QStringList into = fake->statements;
+    fake->statements.clear();
+    // Back to a flat map in the compatibility mode: out of the Earth view, then a rebuild.
+    maps.MapSettings()->UseEarthCompatibilyMode = true;
+    maps.MapSettings()->SetMapType(mtNormal);
+    const QStringList outOf = fake->statements;
+    TGoMaps::MapReady = false;
+    TGMWaits::SetMaxWaitMs(30000);
+
+    ASSERT_FALSE(into.isEmpty());
+    // Added last, after the Earth settings, and only the shown layer.
+    EXPECT_TRUE(into.last().endsWith(QStringLiteral("ge.getFeatures().appendChild(geoxml7);});")))
+        << into.last().toStdString();
+    EXPECT_EQ(into.filter(QStringLiteral("ge.getFeatures().appendChild")).size(), 1);
+    ASSERT_FALSE(outOf.isEmpty());
+    EXPECT_EQ(outOf.first(), Earth(QStringLiteral("ge.getFeatures().removeChild(geoxml7);")));
+    EXPECT_EQ(outOf.filter(QStringLiteral("ge.getFeatures().removeChild")).size(), 1);
+    EXPECT_EQ(maps.MapSettings()->MapType, mtNormal);
 }
 
 TEST(MapOptionsEarth, BuildFromTheEarthViewReturnsToItWhenThePlugInIsThere)

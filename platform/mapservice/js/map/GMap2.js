@@ -202,7 +202,11 @@ export class GMap2 {
     // The map's info window: the events of the opened one ("maximizeend", …) are
     // raised on this object.
     getInfoWindow() {
-        if (!this._infoWindow) this._infoWindow = { isHidden: () => !this._leaflet._popup, maximize() {}, restore() {} };
+        if (!this._infoWindow) {
+            // Leaflet keeps its last popup after closing it: hidden is "not on the map".
+            const open = () => this._leaflet._popup && this._leaflet.hasLayer(this._leaflet._popup);
+            this._infoWindow = { isHidden: () => !open(), maximize() {}, restore() {} };
+        }
         return this._infoWindow;
     }
     closeInfoWindow() { this._leaflet.closePopup(); }
