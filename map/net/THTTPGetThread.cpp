@@ -80,7 +80,7 @@ TFetchProxy fetchProxy(const THTTPGetSettings &settings, const QString &host)
     // Qt reads "none set" as NoProxy; the browser then follows the environment, and so
     // does libcurl.
     const QNetworkProxy process = QNetworkProxy::applicationProxy();
-    if (process.type() == QNetworkProxy::HttpProxy) {
+    if (process.type() == QNetworkProxy::HttpProxy && !process.hostName().isEmpty()) {
         if (bypassesProcessProxy(host)) {
             proxy.Direct = true;
         } else {
