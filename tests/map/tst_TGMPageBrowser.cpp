@@ -395,4 +395,28 @@ TEST_F(PageBrowser, MouseDragAndTypeButtonReachTheHost)
     EXPECT_EQ(errors, QStringList());
 }
 
+TEST_F(PageBrowser, UncaughtPageErrorReachesTheHostWithItsPlace)
+{
+    // An error no statement catches (here in a script of the page, on its third line) goes
+    // to the page's error handler, which reports it and keeps the browser from showing it.
+    const qsizetype before = errors.size();
+    maps->ExecJScript(QStringLiteral("var kvScript = document.createElement('script');"
+                                     "kvScript.textContent = '\\n\\nkvNoSuchFunction();';"
+                                     "document.body.appendChild(kvScript);"));
+    ASSERT_EQ(errors.size(), before + 1);
+    const QString error = errors.takeLast();
+    EXPECT_TRUE(error.contains(QLatin1String("kvNoSuchFunction is not defined")))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QLatin1String(" @") + service->gatewayUrl().toString()
+                               + QLatin1String(":3")))
+        << error.toStdString();
+    EXPECT_EQ(evaluate(QStringLiteral("window.onerror === handleError && "
+                                      "handleError('m', 'u', 1) === true")),
+              QStringLiteral("true"));
+    errors.removeLast(); // the handler's own report just above
+    // The host goes on.
+    EXPECT_EQ(evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
+    EXPECT_EQ(errors, QStringList());
+}
+
 } // namespace
