@@ -347,18 +347,40 @@ TEST_F(MapOptions, AFailedSettingIsReportedByTheNextWait)
     EXPECT_NO_THROW(maps->ExecJScript(QStringLiteral("map.getZoom();")));
 }
 
-TEST_F(MapOptions, AFailedSettingStopsTheNextRebuildBeforeItStarts)
+TEST_F(MapOptions, AFailedSettingStopsTheNextRebuildOrResetBeforeItStarts)
 {
-    host->onStatement = [](const QString &s) {
-        if (s.startsWith(QLatin1String("map.panTo(")))
-            throw TScriptError("map page statement failed: ReferenceError: map is not defined");
+    // Without this, the failure would surface in the middle of the new page's build (or
+    // in the next page after a reset).
+    const struct
+    {
+        const char *name;
+        std::function<void(TGoMaps &)> replacePage;
+    } cases[] = {
+        {"rebuild", [](TGoMaps &m) { m.UpdateMap(QString()); }},
+        {"reset", [](TGoMaps &m) { m.ResetMap(); }},
     };
-    maps->MapSettings()->SetLatitude(40);
-    // Without this, the failure would surface in the middle of the new page's build.
-    EXPECT_THROW(maps->UpdateMap(QString()), TScriptError);
-    EXPECT_TRUE(TGoMaps::MapReady);
-    EXPECT_TRUE(host->navigations.isEmpty());
-    EXPECT_TRUE(host->pageTexts.isEmpty());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *fake = new FakeScriptHost;
+        TGoMaps m(nullptr, fake);
+        m.SetMapServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:5000/")));
+        m.OnFlySettleMs = 0;
+        m.MapSettings()->WorkMode = wmOnFly;
+        TGoMaps::MapReady = true;
+        fake->onStatement = [](const QString &s) {
+            if (s.startsWith(QLatin1String("map.panTo(")))
+                throw TScriptError("map page statement failed: ReferenceError: map is not defined");
+        };
+        m.MapSettings()->SetLatitude(40);
+        EXPECT_THROW(c.replacePage(m), TScriptError);
+        EXPECT_TRUE(TGoMaps::MapReady);
+        EXPECT_TRUE(fake->navigations.isEmpty());
+        EXPECT_TRUE(fake->pageTexts.isEmpty());
+        // Reported once: the next try goes ahead.
+        fake->onStatement = nullptr;
+        EXPECT_NO_THROW(c.replacePage(m));
+        EXPECT_FALSE(fake->navigations.isEmpty() && fake->pageTexts.isEmpty());
+    }
 }
 
 TEST_F(MapOptions, SettersOnAMapNotReadyOnlyStore)
