@@ -1,7 +1,8 @@
 // The page's share of building many overlays, in Chromium: the statements of 10 000 shown
 // custom-icon markers and 1 000 eight-vertex polygons, sent as the map host sends them, until
-// the first frame with the markers drawn, beside plain Leaflet adding the same markers
-// (L.marker, image icons) and polygons in one script in the same engine; EndUpdate's
+// the first frame drawn (and until the frame with the icons drawn), beside plain Leaflet
+// adding the same markers (L.marker, image icons) and polygons in one script in the same
+// engine, to its first frame; EndUpdate's
 // statements for 1 000 changed markers; the frame rate while the map with all of them is
 // panned; and one drawing of the 10 000 markers.
 // The page modules are served from the source tree by a small loopback server.
@@ -95,22 +96,30 @@ double PageCpuSeconds()
     return total;
 }
 
-// Milliseconds from the first statement run to the first frame drawn after the last with
-// every marker icon loaded (and so drawn). The statements reach the page as the map host
-// sends them: in bundles of 1 000, one message each, every statement run on its own at
-// global scope.
-double RunStatements(QWebEnginePage *page, const QStringList &statements)
+// Milliseconds from the first statement run to the first frame drawn after the last, and
+// to the first frame drawn with every marker icon loaded (and so drawn). The statements
+// reach the page as the map host sends them: in bundles of 1 000, one message each, every
+// statement run on its own at global scope.
+struct BuildTimes
+{
+    double FirstFrame = -1;
+    double IconsDrawn = -1;
+};
+
+BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
 {
     Eval(page, QStringLiteral(
-                   "window.__t = -1; window.__t0 = -1; window.__failed = '';"
+                   "window.__t = -1; window.__ti = -1; window.__t0 = -1; window.__failed = '';"
                    "window.__bundle = codes => { if (window.__t0 < 0) window.__t0 = "
                    "performance.now(); for (const c of codes) { try { (0, eval)(c); } catch (e) "
                    "{ window.__failed = window.__failed || String(e); } } };"
-                   "window.__drawn = () => { const c = map._kvMarkers; const loading = c && "
+                   "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
                    "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
-                   "if (loading) { requestAnimationFrame(window.__drawn); return; }"
-                   "requestAnimationFrame(() => requestAnimationFrame(() => { window.__t = "
-                   "performance.now() - window.__t0; })); };"));
+                   "if (loading) { requestAnimationFrame(window.__icons); return; }"
+                   "requestAnimationFrame(() => requestAnimationFrame(() => { window.__ti = "
+                   "performance.now() - window.__t0; })); };"
+                   "window.__drawn = () => requestAnimationFrame(() => requestAnimationFrame(() "
+                   "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
     constexpr int bundle = 1000;
     for (qsizetype first = 0; first < statements.size(); first += bundle) {
         QJsonArray codes;
@@ -125,15 +134,16 @@ double RunStatements(QWebEnginePage *page, const QStringList &statements)
     }
     QElapsedTimer t;
     t.start();
-    double v = -1;
-    while (v < 0 && t.elapsed() < 120000) {
+    BuildTimes times;
+    while (times.IconsDrawn < 0 && t.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        v = Eval(page, QStringLiteral("window.__t")).toDouble();
+        times.IconsDrawn = Eval(page, QStringLiteral("window.__ti")).toDouble();
     }
+    times.FirstFrame = Eval(page, QStringLiteral("window.__t")).toDouble();
     const QString failed = Eval(page, QStringLiteral("window.__failed")).toString();
     if (!failed.isEmpty())
         qWarning("a statement failed: %s", qPrintable(failed));
-    return v;
+    return times;
 }
 
 double RunTimed(QWebEnginePage *page, const QString &body)
@@ -271,7 +281,7 @@ int main(int argc, char **argv)
          QStringLiteral("map._leaflet.eachLayer(l => { if (l.options && (l.options.icon || "
                         "l.options.renderer === window.__Lcanvas)) l.remove(); });"));
     const double cpu0 = PageCpuSeconds();
-    const double build = RunStatements(view.page(), ours);
+    const BuildTimes build = RunStatements(view.page(), ours);
     const double buildCpu = PageCpuSeconds() - cpu0;
     const double pan = PanFps(view.page(), false);
     const double panRedraw = PanFps(view.page(), true);
@@ -303,14 +313,34 @@ int main(int argc, char **argv)
     host.start();
     ready.Markers().EndUpdate();
     const double hostMs = host.nsecsElapsed() / 1e6;
-    const double end = RunStatements(view.page(), readyOwner.Run);
+    const double endCpu0 = PageCpuSeconds();
+    const double end = RunStatements(view.page(), readyOwner.Run).IconsDrawn;
+    const double endCpu = PageCpuSeconds() - endCpu0;
 
-    Figures::print("build_10k_markers_s", build / 1000, "s");
+    // The same statements joined into one script in a fresh page (the way this benchmark
+    // ran them before it sent them as the host does), to compare with earlier figures.
+    Eval(view.page(), QStringLiteral("window.pageReady = false;"));
+    view.page()->triggerAction(QWebEnginePage::Reload);
+    wait.restart();
+    while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
+           && wait.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const double oneScript = RunTimed(
+        view.page(), QStringLiteral("(0, eval)(")
+                         + QString::fromUtf8(QJsonDocument(QJsonArray{ours.join(QLatin1Char('\n'))})
+                                                 .toJson(QJsonDocument::Compact))
+                         + QStringLiteral("[0]);"));
+
+    Figures::print("build_10k_markers_s", build.FirstFrame / 1000, "s");
+    Figures::print("build_10k_markers_one_script_s", oneScript / 1000, "s");
+    Figures::print("build_10k_markers_icons_drawn_s", build.IconsDrawn / 1000, "s");
     Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");
     Figures::print("plain_leaflet_10k_markers_page_cpu_s", plainCpu, "s");
-    Figures::print("build_vs_plain_leaflet_ratio", build / plain, "");
+    Figures::print("build_vs_plain_leaflet_ratio", build.FirstFrame / plain, "");
     Figures::print("endupdate_1k_markers_ms", end + hostMs, "ms");
+    Figures::print("endupdate_1k_markers_page_cpu_ms", endCpu * 1000, "ms");
+    Figures::print("endupdate_1k_markers_host_ms", hostMs, "ms");
     Figures::print("pan_fps_10k_markers", pan, "fps");
     Figures::print("plain_leaflet_pan_fps_10k_markers", plainPan, "fps");
     Figures::print("pan_redraw_fps_10k_markers", panRedraw, "fps");
