@@ -4,8 +4,36 @@
 #include "map/TGMFunctions.h"
 #include "map/TGMStatements.h"
 #include "map/TGoMaps.h"
+#include "map/geoxml/TGeoXMLs.h"
 
 using namespace TGMStatements;
+
+namespace {
+
+// A setter's statements are sent to the page without waiting for it: they run in order
+// before anything sent later, and a failure comes from the next statement that waits.
+class OptionStatementsPosted
+{
+public:
+    explicit OptionStatementsPosted(TGoMaps *map)
+        : fMap(map)
+    {
+        if (fMap)
+            fMap->BeginPostedStatements();
+    }
+    ~OptionStatementsPosted()
+    {
+        if (fMap)
+            fMap->EndPostedStatements();
+    }
+    OptionStatementsPosted(const OptionStatementsPosted &) = delete;
+    OptionStatementsPosted &operator=(const OptionStatementsPosted &) = delete;
+
+private:
+    TGoMaps *fMap;
+};
+
+} // namespace
 
 bool TGMOption::Ready() const
 {
@@ -14,8 +42,10 @@ bool TGMOption::Ready() const
 
 void TGMOption::Exec(const QString &script) const
 {
-    if (Ready())
-        fMap->ExecJScript(script);
+    if (!Ready())
+        return;
+    const OptionStatementsPosted posted(fMap);
+    fMap->ExecJScript(script);
 }
 
 // --- TMapSettings -------------------------------------------------------------------------
@@ -32,6 +62,10 @@ void TMapSettings::SetMapType(TMapType value)
     if (value == mtSatellite3D && ready && !fMap->IsGoogleEarthPluginInstalled())
         return;
     if (MapType == mtSatellite3D && ready && UseEarthCompatibilyMode) {
+        {
+            const OptionStatementsPosted posted(fMap);
+            fMap->GeoXMLs()->LeaveEarthView();
+        }
         MapType = value;
         fMap->UpdateMap(QString());
         return;
@@ -39,6 +73,7 @@ void TMapSettings::SetMapType(TMapType value)
     MapType = value;
     if (!ready)
         return;
+    const OptionStatementsPosted posted(fMap);
     fMap->ExecJScript(QStringLiteral("ge = null;"));
     if (value != mtSatellite3D) {
         fMap->ExecJScript(TGMStatements::SetMapType(value));
@@ -51,6 +86,7 @@ void TMapSettings::SetMapType(TMapType value)
     fMap->ExecJScript(TGMStatements::SetMapType(mtSatellite3D));
     fMap->ApplyEarthLayers();
     fMap->ApplyEarthControls();
+    fMap->GeoXMLs()->EnterEarthView();
 }
 
 void TMapSettings::SetLatitude(double value)
@@ -114,6 +150,7 @@ void TMapSettings::SetAutoSize(bool value)
         return;
     fMap->CustomBrowser()->SetNoMargin(true);
     if (value && Ready()) {
+        const OptionStatementsPosted posted(fMap);
         fMap->ExecJScript(MapWidth(fMap->width()));
         fMap->ExecJScript(MapHeight(fMap->height()));
         fMap->ExecJScript(FollowWindowSize());
@@ -194,6 +231,7 @@ void TDragZoomOptions::Recreate() const
 {
     if (!Ready())
         return;
+    const OptionStatementsPosted posted(fMap);
     fMap->ExecJScript(RemoveControl(QStringLiteral("dzoom")));
     fMap->CreateDragZoomControl(false);
 }
@@ -328,6 +366,7 @@ void TMapMenuOptions::Replace()
 {
     if (!Ready())
         return;
+    const OptionStatementsPosted posted(fMap);
     fMap->ExecJScript(RemoveControl(QStringLiteral("mapTypeControl")));
     fMap->ExecJScript(RemoveControl(QStringLiteral("hierarchicalMapTypeControl")));
     fMap->ExecJScript(RemoveControl(QStringLiteral("menuMapTypeControl")));
@@ -504,6 +543,7 @@ void TMapControls::SetShowDragZoomButton(bool value)
     ShowDragZoomButton = value;
     if (!Ready())
         return;
+    const OptionStatementsPosted posted(fMap);
     if (value)
         fMap->CreateDragZoomControl(false);
     else
@@ -517,6 +557,7 @@ void TMapControls::SetShowDragZoomBackButton(bool value)
     ShowDragZoomBackButton = value;
     if (!Ready())
         return;
+    const OptionStatementsPosted posted(fMap);
     fMap->ExecJScript(RemoveControl(QStringLiteral("dzoom")));
     fMap->CreateDragZoomControl(false);
 }
@@ -583,6 +624,7 @@ void TMapStreetView::SetShowStreetViewLayer(bool value)
     ShowStreetViewLayer = value;
     if (!Ready())
         return;
+    const OptionStatementsPosted posted(fMap);
     if (!value)
         fMap->HideStreetViewMan();
     fMap->ExecJScript(AddOrRemoveOverlay(QStringLiteral("streetviewlayer"), value));
@@ -671,8 +713,10 @@ void TGELayers::Change(bool &field, bool value, const char *layerId)
     if (value == field)
         return;
     field = value;
-    if (fMap && fMap->MapSettings()->MapType == mtSatellite3D)
+    if (fMap && fMap->MapSettings()->MapType == mtSatellite3D) {
+        const OptionStatementsPosted posted(fMap);
         fMap->ExecEarthScript(EarthLayer(QLatin1String(layerId), value));
+    }
 }
 
 void TGELayers::SetShowBorders(bool value)
@@ -714,8 +758,10 @@ QStringList TGELayers::Statements() const
 
 void TGEControls::ExecInEarth(const QString &script) const
 {
-    if (fMap && fMap->MapSettings()->MapType == mtSatellite3D)
+    if (fMap && fMap->MapSettings()->MapType == mtSatellite3D) {
+        const OptionStatementsPosted posted(fMap);
         fMap->ExecEarthScript(script);
+    }
 }
 
 #define GE_SETTER(Name, Statement)                                                                 \

@@ -284,7 +284,7 @@ void TGoMaps::ExecJScript(const QString &script)
 {
     if (!IsRunTime || !Host())
         return;
-    if (fBatchDepth > 0)
+    if (fBatchDepth > 0 || fPostDepth > 0)
         fHost->PostScript(script);
     else
         fHost->ExecuteScript(script);
@@ -307,6 +307,25 @@ void TGoMaps::EndScriptBatch()
     if (fBatchDepth == 0)
         return;
     if (--fBatchDepth == 0 && IsRunTime && fHost)
+        fHost->Flush();
+}
+
+void TGoMaps::BeginPostedStatements()
+{
+    ++fPostDepth;
+}
+
+void TGoMaps::EndPostedStatements()
+{
+    if (fPostDepth > 0)
+        --fPostDepth;
+}
+
+void TGoMaps::settlePostedStatements()
+{
+    // Statements posted to the page that is about to go run there first; a failure among
+    // them reaches the caller before anything of the page changes.
+    if (IsRunTime && fHost)
         fHost->Flush();
 }
 

@@ -12,6 +12,7 @@
 #include "map/directions/TDirectionsHost.h"
 #include "map/overlays/TOverlayOwner.h"
 
+#include <QImage>
 #include <QUrl>
 #include <QVector>
 #include <QWidget>
@@ -117,6 +118,12 @@ public:
     // throws the first failure (the statements after a failed one do not run).
     void BeginScriptBatch();
     void EndScriptBatch();
+    // Between these, statements are sent without waiting for the page (the setters of a
+    // ready map): they still run in order before any later statement, so a following
+    // query reads their effect; a failure among them is thrown by the next statement
+    // that waits (or by the next UpdateMap or ResetMap).
+    void BeginPostedStatements();
+    void EndPostedStatements();
 
     // Replaces the page with `html` (first a blank page at "http://localhost/" when the
     // map is not ready).
@@ -219,6 +226,28 @@ public:
     void RotatingAerialPerspectiveImagery(int Degree);
     // "-1" unless the Earth plug-in is installed; then its registered version.
     QString GoogleEarthPluginVersion() const;
+    // Terrain height in metres from the elevation service (setting
+    // "Harita/YukseklikServisiAdresi", else the embedded map service), fetched by the HTTP
+    // fetch thread; -1 for a position out of range, no answer or no number.
+    double GetAltitude(double Latitude, double Longitude);
+    // A picture of the map as shown (before the first build: "Map not load!" in red on a
+    // transparent picture of the component's size).
+    QImage GetMapScreenshot();
+    // Saves the picture of a ready map, in the format of the file's extension (a bitmap when
+    // it names none that can be written); true when the file was written.
+    bool SaveMapScreenshot(const QString &filename);
+    // Writes the page's current HTML source to the file (created or emptied first); throws
+    // std::runtime_error "Fail to save HTML source." when there is none or it cannot be written.
+    void SaveHTMLSourceToFile(const QString &filename);
+    // The process's proxy, used by the browser and the HTTP fetch thread (loopback addresses,
+    // and for the fetch also names without a dot, go around it). `server` is "host[:port]",
+    // port 80 when none is given; false, with the proxy left as it was, for a text that is not
+    // such a server. The agent name is not kept. Credentials stay in memory only.
+    static bool SetProxy(const QString &agent, const QString &server);
+    static bool SetAuthProxy(const QString &agent, const QString &address, const QString &username,
+                             int port, const QString &password);
+    // No proxy; always true.
+    static bool ResetProxy();
 
 signals:
     void OnMapInizializeStatus(QObject *Sender, int Attempt, int Status);
@@ -316,6 +345,8 @@ private:
     void downloadComplete();
     void applyBrowserFlags();
     void waitReadyAbove(int state, int limitMs = -1);
+    // Waits for the posted statements; throws the first failure among them.
+    void settlePostedStatements();
     void showContextMenu(const QPoint &pos);
     void decodeDragZoom(const QString &action, const QString &p1, const QString &p2,
                         const QString &p3, const QString &p4);
@@ -339,6 +370,7 @@ private:
     QVector<QUrl> fAllowedOrigins;
     QUrl fServiceUrl;
     int fBatchDepth = 0;
+    int fPostDepth = 0;
     std::unique_ptr<TGoMapsOverlays> fOverlays;
     TGoMapsOverlayHook *fOverlayHook = nullptr;
     // Queries: waits for ReturnStatus to leave -1; true when it became 1.

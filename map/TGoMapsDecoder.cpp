@@ -158,15 +158,13 @@ void TGoMaps::decodeStreetView(const QString &action, const QString &p1, const Q
 }
 
 namespace {
-// Stores a matrix entry, growing the matrix to fit; negative indexes are ignored.
+// Stores a matrix entry. The route optimiser sizes the matrix for its stops before it asks
+// the page; an index the page reports outside it (negative or too large) is ignored, so a
+// wrong or hostile index can neither write out of bounds nor make the matrix huge.
 void storeEntry(QVector<QVector<int>> &matrix, int row, int column, int value)
 {
-    if (row < 0 || column < 0)
+    if (row < 0 || row >= matrix.size() || column < 0 || column >= matrix[row].size())
         return;
-    if (matrix.size() <= row)
-        matrix.resize(row + 1);
-    if (matrix[row].size() <= column)
-        matrix[row].resize(column + 1);
     matrix[row][column] = value;
 }
 } // namespace

@@ -41,6 +41,7 @@ void InitLayers(TGoMaps &maps)
 
 void TGoMaps::UpdateMap(const QString &address)
 {
+    settlePostedStatements();
     MapReady = false;
     RestoreEarthView = false;
     if (!IsRunTime || !Host())
@@ -64,6 +65,7 @@ void TGoMaps::ResetMap()
 {
     if (!MapReady)
         return;
+    settlePostedStatements();
     MapReady = false;
     if (fHost)
         fHost->Navigate(QUrl(QStringLiteral("about:blank")));

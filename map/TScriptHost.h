@@ -4,9 +4,11 @@
 // component loads on first use, see TScriptHostLibrary); tests use a recording fake.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QMenu;
@@ -64,6 +66,11 @@ public:
     virtual QWebEnginePage *Page() const { return nullptr; }
     // The browser's own context menu (the caller owns it), or nullptr.
     virtual QMenu *CreateStandardContextMenu() { return nullptr; }
+    // A picture of the page as the view shows it; a null image for a host without a view.
+    virtual QImage GrabView() { return QImage(); }
+    // The current document's HTML source; nothing when there is no document or it does not
+    // come within the bounded wait.
+    virtual std::optional<QString> DocumentSource() { return std::nullopt; }
 
     // Called for every completed download of a document.
     std::function<void()> OnDownloadComplete;

@@ -22,6 +22,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <memory>
 
 namespace {
 
@@ -148,6 +149,25 @@ QMenu *TWebEngineHost::CreateStandardContextMenu()
     return fView->createStandardContextMenu();
 }
 
+QImage TWebEngineHost::GrabView()
+{
+    // Statements sent without waiting (settings) have run before the picture is taken.
+    Flush();
+    return fView->grab().toImage();
+}
+
+std::optional<QString> TWebEngineHost::DocumentSource()
+{
+    if (fReadyState == 0)
+        return std::nullopt;
+    Flush();
+    // The answer may come after a wait that gave up: it must not write into this frame.
+    auto source = std::make_shared<std::optional<QString>>();
+    fPage->toHtml([source](const QString &html) { *source = html; });
+    TGMWaits::WaitUntil([&] { return source->has_value(); });
+    return *source;
+}
+
 QUrl TWebEngineHost::Location() const
 {
     return fReadyState == 0 ? QUrl() : fPage->url();
@@ -199,6 +219,8 @@ void TWebEngineHost::PostScript(const QString &script)
 {
     const int n = ++fSequence;
     fPosted.insert(n, script);
+    if (fPosted.size() > 4096)
+        fPosted.erase(fPosted.begin());
     fBuffer.append(script);
     // Statements travel in bundles: one message to the page per bundle, not per statement.
     if (fBuffer.size() >= 1000) {

@@ -8,6 +8,7 @@
 #include "map/TScriptHost.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QUrl>
@@ -43,6 +44,8 @@ public:
     void SetScrollBars(bool shown) override;
     QWebEnginePage *Page() const override;
     QMenu *CreateStandardContextMenu() override;
+    QImage GrabView() override;
+    std::optional<QString> DocumentSource() override;
 
     TGMRequestInterceptor *Interceptor() const { return fInterceptor; }
 
@@ -75,7 +78,9 @@ private:
     qint64 fReceived = 0; // messages of the current document received so far
     QString fDocument;    // the current document's name (from its greeting)
     QString fPendingError;
-    QHash<int, QString> fPosted;
+    // Posted statements by number, for the message of a failure among them; the oldest
+    // are dropped past a bound, since setters may post for long without any wait.
+    QMap<int, QString> fPosted;
     QStringList fBuffer;  // statements not yet sent to the page
     int fBufferFirst = 1; // sequence number of fBuffer's first statement
     bool fSendQueued = false;

@@ -1,7 +1,7 @@
 // The page build and the settings of a ready map in a real WebEngine view (offscreen)
 // against the embedded map service: UpdateMap in gateway mode to the ready state with
 // empty overlay collections, and the host time of one setting changed on a ready map,
-// with a bare statement round trip beside it as the baseline.
+// with a bare statement (sent, and its round trip) beside it as the baseline.
 #include "bench/support/Figures.h"
 #include "map/TGMOptions.h"
 #include "map/TGoMaps.h"
@@ -49,27 +49,41 @@ int main(int argc, char **argv)
     }
 
     // One setting on the ready map: the zoom alternates, so that every call changes it and
-    // runs its statement (the page's zoom answer keeps the stored zoom in step). Beside it
-    // a bare round trip of a statement that changes nothing.
-    // The host's own share of a setting: processor time of this thread while the setter
-    // runs (its wall time also holds the wait for the page to apply and redraw).
+    // runs its statement. The setter only sends its statement; the host's time is the
+    // call's wall time and this thread's processor time during it. Beside it, in the same
+    // rounds: the same statement posted bare (the floor of a sent statement), a bare
+    // statement's round trip to the page and back, and the setting followed by such a
+    // round trip (until the page has applied it and redrawn).
     auto threadCpuMs = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
     };
-    std::vector<double> setting, settingHost, bare;
+    const QString noop = QStringLiteral("map.getZoom();");
+    std::vector<double> setting, settingHost, applied, bare, barePost;
     for (int i = 0; i < 400; ++i) {
         const int zoom = 10 + i % 2;
         const double cpuBefore = threadCpuMs();
         clock.start();
         maps.MapSettings()->SetZoom(zoom);
-        setting.push_back(clock.nsecsElapsed() / 1e6);
+        const double setterMs = clock.nsecsElapsed() / 1e6;
         settingHost.push_back(threadCpuMs() - cpuBefore);
+        setting.push_back(setterMs);
+        clock.start();
+        maps.ExecJScript(noop);
+        applied.push_back(setterMs + clock.nsecsElapsed() / 1e6);
         if (maps.MapSettings()->Zoom != zoom)
             qFatal("bench pagebuild: the zoom setting did not hold");
+
         clock.start();
-        maps.ExecJScript(QStringLiteral("map.getZoom();"));
+        maps.BeginPostedStatements();
+        maps.ExecJScript(QStringLiteral("map.setZoom(%1);").arg(zoom));
+        maps.EndPostedStatements();
+        barePost.push_back(clock.nsecsElapsed() / 1e6);
+        maps.ExecJScript(noop);
+
+        clock.start();
+        maps.ExecJScript(noop);
         bare.push_back(clock.nsecsElapsed() / 1e6);
     }
 
@@ -77,6 +91,12 @@ int main(int argc, char **argv)
     Figures::print("initmap_steps_ms", Figures::median(initOnly), "ms");
     Figures::print("setting_change_ms", Figures::median(setting), "ms");
     Figures::print("setting_change_host_cpu_ms", Figures::median(settingHost), "ms");
+    Figures::print("bare_statement_post_ms", Figures::median(barePost), "ms");
+    // The same three in microseconds, where two decimals of a millisecond say little.
+    Figures::print("setting_change_us", Figures::median(setting) * 1000, "us");
+    Figures::print("setting_change_host_cpu_us", Figures::median(settingHost) * 1000, "us");
+    Figures::print("bare_statement_post_us", Figures::median(barePost) * 1000, "us");
+    Figures::print("setting_applied_in_page_ms", Figures::median(applied), "ms");
     Figures::print("bare_statement_ms", Figures::median(bare), "ms");
     return 0;
 }

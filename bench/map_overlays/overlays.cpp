@@ -3,6 +3,7 @@
 // 1 000 changed markers. The owner only counts the statement text, so these figures are
 // the component's own share; the page's share is measured with the browser.
 #include "bench/support/Figures.h"
+#include "map/TGMFunctions.h"
 #include "map/overlays/TMapOverlays.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,19 @@ public:
     TBounds ReturnBounds() const override { return {}; }
     void SetHoveredItem(const QString &) override {}
     void RaiseOverlayEvent(const TOverlayEvent &) override {}
+};
+
+// Draws names as the map component does: a random number after the prefix, drawn again
+// while any item of any collection bears it.
+class NamingOwner : public CountingOwner
+{
+public:
+    TMapOverlays *Overlays = nullptr;
+    QString NewItemName(const QString &prefix) override
+    {
+        return NewScriptName(
+            prefix, [this](const QString &name) { return Overlays && Overlays->NameTaken(name); });
+    }
 };
 
 void Fill(TMapOverlays &overlays, int markers, int polygons)
@@ -78,7 +92,20 @@ int main()
         ready.Markers().EndUpdate();
         endUpdate.push_back(t.nsecsElapsed() / 1e6);
     }
+    // Adding 10 000 markers whose names are checked against every item.
+    std::vector<double> naming;
+    for (int run = 0; run < 3; ++run) {
+        NamingOwner owner;
+        TMapOverlays overlays(&owner);
+        owner.Overlays = &overlays;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 10000; ++i)
+            overlays.Markers().Add();
+        naming.push_back(t.nsecsElapsed() / 1e6);
+    }
     Figures::print("build_statements_10k_markers_host_ms", Figures::median(build), "ms");
+    Figures::print("add_10k_named_markers_host_ms", Figures::median(naming), "ms");
     Figures::print("build_statements_10k_markers_size_mb", characters / 1e6, "MB");
     Figures::print("endupdate_1k_markers_host_ms", Figures::median(endUpdate), "ms");
     return 0;

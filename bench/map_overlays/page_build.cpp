@@ -1,13 +1,16 @@
 // The page's share of building many overlays, in Chromium: the statements of 10 000 shown
-// custom-icon markers and 1 000 eight-vertex polygons run in one script until the first
-// frame is drawn, beside plain Leaflet adding the same markers (L.marker, image icons)
-// and polygons in the same engine; EndUpdate's statements for 1 000 changed markers; and
-// the frame rate while the map with all of them is panned.
+// custom-icon markers and 1 000 eight-vertex polygons, sent as the map host sends them, until
+// the first frame drawn (and until the frame with the icons drawn), beside plain Leaflet
+// adding the same markers (L.marker, image icons) and polygons in one script in the same
+// engine, to its first frame; EndUpdate's
+// statements for 1 000 changed markers; the frame rate while the map with all of them is
+// panned; and one drawing of the 10 000 markers.
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
 #include "map/overlays/TMapOverlays.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +18,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineView>
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +63,87 @@ QString Timed(const QString &body)
     return QStringLiteral("new Promise(done => { const t0 = performance.now(); ") + body
            + QStringLiteral(" requestAnimationFrame(() => requestAnimationFrame(() => "
                             "done(performance.now() - t0))); })");
+}
+
+// Processor seconds used so far by the web engine's processes started by this program
+// (above all the renderer that runs the page): on a loaded machine the page's own work,
+// where wall time also holds the waits for a processor.
+double PageCpuSeconds()
+{
+    const auto statFields = [](qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return QList<QByteArray>();
+        const QByteArray stat = f.readAll();
+        // The fields after the parenthesised name: state, parent, …, utime (12), stime (13).
+        return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    };
+    const qint64 self = QCoreApplication::applicationPid();
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    double total = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == self)
+            continue;
+        const QList<QByteArray> fields = statFields(pid);
+        qint64 up = fields.value(1).toLongLong();
+        for (int depth = 0; up > 1 && up != self && depth < 8; ++depth)
+            up = statFields(up).value(1).toLongLong();
+        if (up == self)
+            total += (fields.value(11).toDouble() + fields.value(12).toDouble()) / tick;
+    }
+    return total;
+}
+
+// Milliseconds from the first statement run to the first frame drawn after the last, and
+// to the first frame drawn with every marker icon loaded (and so drawn). The statements
+// reach the page as the map host sends them: in bundles of 1 000, one message each, every
+// statement run on its own at global scope.
+struct BuildTimes
+{
+    double FirstFrame = -1;
+    double IconsDrawn = -1;
+};
+
+BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
+{
+    Eval(page, QStringLiteral(
+                   "window.__t = -1; window.__ti = -1; window.__t0 = -1; window.__failed = '';"
+                   "window.__bundle = codes => { if (window.__t0 < 0) window.__t0 = "
+                   "performance.now(); for (const c of codes) { try { (0, eval)(c); } catch (e) "
+                   "{ window.__failed = window.__failed || String(e); } } };"
+                   "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
+                   "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
+                   "if (loading) { requestAnimationFrame(window.__icons); return; }"
+                   "requestAnimationFrame(() => requestAnimationFrame(() => { window.__ti = "
+                   "performance.now() - window.__t0; })); };"
+                   "window.__drawn = () => requestAnimationFrame(() => requestAnimationFrame(() "
+                   "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
+    constexpr int bundle = 1000;
+    for (qsizetype first = 0; first < statements.size(); first += bundle) {
+        QJsonArray codes;
+        for (qsizetype i = first; i < std::min(statements.size(), first + bundle); ++i)
+            codes.append(statements.at(i));
+        QString call = QStringLiteral("window.__bundle(")
+                       + QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))
+                       + QStringLiteral(");");
+        if (first + bundle >= statements.size())
+            call += QStringLiteral(" window.__drawn();");
+        page->runJavaScript(call);
+    }
+    QElapsedTimer t;
+    t.start();
+    BuildTimes times;
+    while (times.IconsDrawn < 0 && t.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        times.IconsDrawn = Eval(page, QStringLiteral("window.__ti")).toDouble();
+    }
+    times.FirstFrame = Eval(page, QStringLiteral("window.__t")).toDouble();
+    const QString failed = Eval(page, QStringLiteral("window.__failed")).toString();
+    if (!failed.isEmpty())
+        qWarning("a statement failed: %s", qPrintable(failed));
+    return times;
 }
 
 double RunTimed(QWebEnginePage *page, const QString &body)
@@ -164,11 +250,7 @@ int main(int argc, char **argv)
             p->Vertexs().Add(-4 + (i % 40) * 0.2 + (k % 2) * 0.05, -6 + (i / 40) * 0.5 + k * 0.03);
         p->SetShow(true);
     }
-    const QString ours = overlays.CreationStatements().join(QLatin1Char('\n'));
-    const QString oursBody
-        = QStringLiteral("(0, eval)(")
-          + QString::fromUtf8(QJsonDocument(QJsonArray{ours}).toJson(QJsonDocument::Compact))
-          + QStringLiteral("[0]);");
+    const QStringList ours = overlays.CreationStatements();
     const QString plainBody
         = QStringLiteral("const lf = map._leaflet; const icon = window.__plainIcon;"
                          "for (let i = 0; i < 10000; i++) window.__Lmarker([-4 + (i % 100) * 0.08, "
@@ -191,14 +273,27 @@ int main(int argc, char **argv)
            && wait.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
+    const double plainCpu0 = PageCpuSeconds();
     const double plain = RunTimed(view.page(), plainBody);
+    const double plainCpu = PageCpuSeconds() - plainCpu0;
     const double plainPan = PanFps(view.page(), false);
     Eval(view.page(),
          QStringLiteral("map._leaflet.eachLayer(l => { if (l.options && (l.options.icon || "
                         "l.options.renderer === window.__Lcanvas)) l.remove(); });"));
-    const double build = RunTimed(view.page(), oursBody);
+    const double cpu0 = PageCpuSeconds();
+    const BuildTimes build = RunStatements(view.page(), ours);
+    const double buildCpu = PageCpuSeconds() - cpu0;
     const double pan = PanFps(view.page(), false);
     const double panRedraw = PanFps(view.page(), true);
+    // One drawing of every marker (the middle of five), as after each move of the map.
+    const double redraw
+        = Eval(
+              view.page(),
+              QStringLiteral("(() => { const c = map._kvMarkers; const t = []; for (let i = 0; "
+                             "i < 5; i++) { const t0 = performance.now(); c._draw(); "
+                             "t.push(performance.now() - t0); } return t.sort((a, b) => a - b)[2]; "
+                             "})()"))
+              .toDouble();
 
     // EndUpdate re-creating 1 000 changed markers (the first thousand of those above).
     NullOwner readyOwner;
@@ -218,19 +313,37 @@ int main(int argc, char **argv)
     host.start();
     ready.Markers().EndUpdate();
     const double hostMs = host.nsecsElapsed() / 1e6;
-    const QString endBody
-        = QStringLiteral("(0, eval)(")
-          + QString::fromUtf8(
-              QJsonDocument(QJsonArray{readyOwner.Run.join('\n')}).toJson(QJsonDocument::Compact))
-          + QStringLiteral("[0]);");
-    const double end = RunTimed(view.page(), endBody);
+    const double endCpu0 = PageCpuSeconds();
+    const double end = RunStatements(view.page(), readyOwner.Run).IconsDrawn;
+    const double endCpu = PageCpuSeconds() - endCpu0;
 
-    Figures::print("build_10k_markers_s", build / 1000, "s");
+    // The same statements joined into one script in a fresh page (the way this benchmark
+    // ran them before it sent them as the host does), to compare with earlier figures.
+    Eval(view.page(), QStringLiteral("window.pageReady = false;"));
+    view.page()->triggerAction(QWebEnginePage::Reload);
+    wait.restart();
+    while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
+           && wait.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const double oneScript = RunTimed(
+        view.page(), QStringLiteral("(0, eval)(")
+                         + QString::fromUtf8(QJsonDocument(QJsonArray{ours.join(QLatin1Char('\n'))})
+                                                 .toJson(QJsonDocument::Compact))
+                         + QStringLiteral("[0]);"));
+
+    Figures::print("build_10k_markers_s", build.FirstFrame / 1000, "s");
+    Figures::print("build_10k_markers_one_script_s", oneScript / 1000, "s");
+    Figures::print("build_10k_markers_icons_drawn_s", build.IconsDrawn / 1000, "s");
+    Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");
-    Figures::print("build_vs_plain_leaflet_ratio", build / plain, "");
+    Figures::print("plain_leaflet_10k_markers_page_cpu_s", plainCpu, "s");
+    Figures::print("build_vs_plain_leaflet_ratio", build.FirstFrame / plain, "");
     Figures::print("endupdate_1k_markers_ms", end + hostMs, "ms");
+    Figures::print("endupdate_1k_markers_page_cpu_ms", endCpu * 1000, "ms");
+    Figures::print("endupdate_1k_markers_host_ms", hostMs, "ms");
     Figures::print("pan_fps_10k_markers", pan, "fps");
     Figures::print("plain_leaflet_pan_fps_10k_markers", plainPan, "fps");
     Figures::print("pan_redraw_fps_10k_markers", panRedraw, "fps");
+    Figures::print("redraw_10k_markers_ms", redraw, "ms");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMutex>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QRegularExpression>
 #include <atomic>
@@ -41,6 +42,57 @@ bool isConnectableHost(const QString &host)
         QStringLiteral("^([A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\.?|\\[[0-9A-Fa-f:.]+\\])"
                        "(:[0-9]{1,5})?$"));
     return pattern.match(host).hasMatch();
+}
+
+// Hosts the process's proxy is not used for, as "<local>" bypasses it: names without a
+// dot and loopback addresses (a port after the host does not count).
+bool bypassesProcessProxy(const QString &host)
+{
+    QString name = host;
+    if (name.startsWith(QLatin1Char('['))) {
+        name = name.mid(1, name.indexOf(QLatin1Char(']')) - 1);
+        return name == QLatin1String("::1");
+    }
+    name = name.section(QLatin1Char(':'), 0, 0);
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return !name.contains(QLatin1Char('.')) || name.startsWith(QLatin1String("127."));
+}
+
+// The proxy of a fetch: the fetch settings' own, else the process's proxy (the one the map's
+// browser uses), which an address of "<local>" goes around (Direct: no proxy at all, not even
+// the environment's). Otherwise libcurl's default: the environment's http_proxy.
+struct TFetchProxy
+{
+    QByteArray Host, User, Password;
+    bool Direct = false;
+};
+
+TFetchProxy fetchProxy(const THTTPGetSettings &settings, const QString &host)
+{
+    TFetchProxy proxy;
+    if (!settings.ProxyHost.isEmpty()) {
+        proxy.Host = settings.ProxyHost.toUtf8();
+        proxy.User = settings.ProxyUser.toUtf8();
+        proxy.Password = settings.ProxyPassword.toUtf8();
+        return proxy;
+    }
+    // Qt reads "none set" as NoProxy; the browser then follows the environment, and so
+    // does libcurl.
+    const QNetworkProxy process = QNetworkProxy::applicationProxy();
+    if (process.type() == QNetworkProxy::HttpProxy && !process.hostName().isEmpty()) {
+        if (bypassesProcessProxy(host)) {
+            proxy.Direct = true;
+        } else {
+            const QString name = process.hostName().contains(QLatin1Char(':'))
+                                     ? u'[' + process.hostName() + u']'
+                                     : process.hostName();
+            proxy.Host = (name + u':' + QString::number(process.port())).toUtf8();
+            proxy.User = process.user().toUtf8();
+            proxy.Password = process.password().toUtf8();
+        }
+    }
+    return proxy;
 }
 
 } // namespace
@@ -208,15 +260,15 @@ bool THTTPGetThread::fetch()
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &THTTPGetTransfer::progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    const QByteArray proxy = settings.ProxyHost.toUtf8();
-    const QByteArray proxyUser = settings.ProxyUser.toUtf8();
-    const QByteArray proxyPassword = settings.ProxyPassword.toUtf8();
-    if (!proxy.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
-        if (!proxyUser.isEmpty()) {
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxyUser.constData());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+    const TFetchProxy proxy = fetchProxy(settings, parts.Host);
+    if (!proxy.Host.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.Host.constData());
+        if (!proxy.User.isEmpty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, proxy.User.constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, proxy.Password.constData());
         }
+    } else if (proxy.Direct) {
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
     }
     if (isInterruptionRequested())
         return false;

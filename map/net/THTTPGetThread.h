@@ -6,7 +6,10 @@
 #include <QString>
 #include <QThread>
 
-// Time-outs and proxy of the fetch. Without a proxy the environment's http_proxy applies.
+// Time-outs and proxy of the fetch. Without a proxy here, the process's proxy applies
+// (QNetworkProxy::applicationProxy, which the map's browser uses too) when it is an HTTP
+// proxy, except for names without a dot and loopback addresses, which go direct; with no
+// HTTP proxy set, the environment's http_proxy applies.
 struct THTTPGetSettings
 {
     int ConnectTimeoutSeconds = 10;

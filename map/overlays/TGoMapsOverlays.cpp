@@ -49,6 +49,16 @@ void TGoMapsOverlays::ExecJScript(const QString &script)
     fMap->ExecJScript(script);
 }
 
+void TGoMapsOverlays::BeginStatementBatch()
+{
+    fMap->BeginScriptBatch();
+}
+
+void TGoMapsOverlays::EndStatementBatch()
+{
+    fMap->EndScriptBatch();
+}
+
 QString TGoMapsOverlays::NewItemName(const QString &prefix)
 {
     return NewScriptName(prefix, [this](const QString &name) { return fOverlays.NameTaken(name); });

@@ -30,6 +30,8 @@ public:
 
     bool MapReady() const override;
     void ExecJScript(const QString &script) override;
+    void BeginStatementBatch() override;
+    void EndStatementBatch() override;
     QString NewItemName(const QString &prefix) override;
     bool EarthView() const override;
     void WaitWithMessages(int ms) override;

@@ -12,6 +12,15 @@ TOverlayItem::TOverlayItem(TOverlayCollection *collection)
 
 TOverlayItem::~TOverlayItem() = default;
 
+void TOverlayItem::SetName(const QString &name)
+{
+    if (name == fName)
+        return;
+    if (fCollection)
+        fCollection->Renamed(this, fName, name);
+    fName = name;
+}
+
 int TOverlayItem::Index() const
 {
     return fCollection ? fCollection->IndexOf(this) : -1;
@@ -81,10 +90,29 @@ int TOverlayCollection::IndexOf(const TOverlayItem *item) const
 
 TOverlayItem *TOverlayCollection::FindByName(const QString &name) const
 {
-    for (const auto &item : fItems)
-        if (item->fName == name)
-            return item.get();
-    return nullptr;
+    auto [it, end] = fByName.equal_range(name);
+    if (it == end)
+        return nullptr;
+    TOverlayItem *found = *it;
+    if (++it == end)
+        return found;
+    // Several items bear the name: the first of them in the list.
+    int at = IndexOf(found);
+    for (; it != end; ++it) {
+        const int other = IndexOf(*it);
+        if (other >= 0 && (at < 0 || other < at)) {
+            at = other;
+            found = *it;
+        }
+    }
+    return found;
+}
+
+void TOverlayCollection::Renamed(TOverlayItem *item, const QString &from, const QString &to)
+{
+    // An item still being made is not in the list (nor in the lookup) yet.
+    if (fByName.remove(from, item) > 0)
+        fByName.insert(to, item);
 }
 
 bool TOverlayCollection::MapReady() const
@@ -101,9 +129,10 @@ TOverlayItem *TOverlayCollection::AddItem()
 {
     fItems.push_back(NewItem());
     TOverlayItem *item = fItems.back().get();
+    fByName.insert(item->fName, item);
     if (MapReady()) {
         if (FreshNameOnAdd(fUpdate))
-            item->fName = fOwner->NewItemName(fPrefix);
+            item->SetName(fOwner->NewItemName(fPrefix));
         AddToPage(item, fUpdate);
         if (fUpdate)
             fUpdateItems = true;
@@ -117,6 +146,7 @@ TOverlayItem *TOverlayCollection::InsertItem(int index)
         throw std::out_of_range(
             QStringLiteral("List index out of bounds (%1)").arg(index).toStdString());
     auto it = fItems.insert(fItems.begin() + index, NewItem());
+    fByName.insert((*it)->fName, it->get());
     return it->get();
 }
 
@@ -126,6 +156,7 @@ void TOverlayCollection::RemoveAt(int index)
     Detach(item);
     std::unique_ptr<TOverlayItem> owned = std::move(fItems[size_t(index)]);
     fItems.erase(fItems.begin() + index);
+    fByName.remove(owned->fName, owned.get());
     owned->fCollection = nullptr;
 }
 
@@ -160,21 +191,40 @@ void TOverlayCollection::EndUpdate()
 {
     if (MapReady() && fUpdate && fUpdateItems) {
         fUpdate = false;
-        for (int i = Count() - 1; i >= 0; --i) {
-            if (i >= Count())
-                continue;
-            TOverlayItem *item = fItems[size_t(i)].get();
-            BeforeEndUpdateItem(item);
-            if (item->fDeleteMe) {
-                RemoveFromPage(item);
-                RemoveAt(i);
-            } else {
-                Rebuild(item);
+        // Thousands of statements: sent in one go, not one wait for the page each.
+        fOwner->BeginStatementBatch();
+        try {
+            for (int i = Count() - 1; i >= 0; --i) {
+                if (i >= Count())
+                    continue;
+                TOverlayItem *item = fItems[size_t(i)].get();
+                BeforeEndUpdateItem(item);
+                if (item->fDeleteMe) {
+                    RemoveFromPage(item);
+                    RemoveAt(i);
+                } else {
+                    Rebuild(item);
+                }
             }
+        } catch (...) {
+            fUpdateItems = false;
+            EndBatchAfterFailure();
+            throw;
         }
+        fUpdateItems = false;
+        fOwner->EndStatementBatch();
     }
     fUpdate = false;
     fUpdateItems = false;
+}
+
+void TOverlayCollection::EndBatchAfterFailure() const
+{
+    // The failure already on its way is the one to report.
+    try {
+        fOwner->EndStatementBatch();
+    } catch (...) {
+    }
 }
 
 QStringList TOverlayCollection::CreationStatements()

@@ -5,6 +5,7 @@
 
 #include "map/overlays/TOverlayItem.h"
 
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,7 +23,8 @@ public:
     // Throws std::out_of_range "List index out of bounds (N)" for a bad index.
     TOverlayItem *ItemAt(int index) const;
     int IndexOf(const TOverlayItem *item) const;
-    // The first item whose script name equals `name`, or nullptr.
+    // The first item whose script name equals `name`, or nullptr. Looked up by name, not
+    // by a walk through the list: every new item's name is checked against all items.
     TOverlayItem *FindByName(const QString &name) const;
 
     // Removes the item at `index`, or marks it while a batch is open on a ready map.
@@ -71,9 +73,17 @@ protected:
     void Exec(const QString &script) const;
 
 private:
+    friend class TOverlayItem;
+
+    void EndBatchAfterFailure() const;
+    // Keeps the lookup by name when an item in the list changes its name.
+    void Renamed(TOverlayItem *item, const QString &from, const QString &to);
+
     TOverlayOwner *fOwner;
     QString fPrefix;
     std::vector<std::unique_ptr<TOverlayItem>> fItems;
+    // The items in the list by script name (several when names repeat).
+    QMultiHash<QString, TOverlayItem *> fByName;
     bool fUpdate = false;
     bool fUpdateItems = false;
 };

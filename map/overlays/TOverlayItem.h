@@ -19,7 +19,7 @@ public:
 
     // The page variable name and the identity under which the page reports events.
     QString Name() const { return fName; }
-    void SetName(const QString &name) { fName = name; }
+    void SetName(const QString &name);
     bool Show() const { return fShow; }
     bool DeleteMe() const { return fDeleteMe; }
     // Position in the collection (0-based), or -1 once removed.

@@ -78,6 +78,11 @@ public:
     virtual bool MapReady() const = 0;
     // Runs one statement in the page; callbacks it makes are handled before it returns.
     virtual void ExecJScript(const QString &script) = 0;
+    // Statements between these two go to the page one after the other without a wait for
+    // each; the end waits for them all and for the callbacks they make, and throws the
+    // first failure. Owners whose statements run at once need neither.
+    virtual void BeginStatementBatch() {}
+    virtual void EndStatementBatch() {}
     // A fresh script name for an item: the prefix and a number not used in the page.
     virtual QString NewItemName(const QString &prefix) = 0;
     // The map shows the Earth type (mtSatellite3D).

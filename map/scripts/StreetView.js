@@ -21,12 +21,7 @@ function openPanoramaBubble() {
     smallNode.id = 'pano';
     smallNode.style.width = '@SmallWindowWidth@px';
     smallNode.style.height = '@SmallWindowHeight@px';
-    if (svmarker.openInfoWindow) {
-        svmarker.openInfoWindow(smallNode, {maxContent: contentNode, maxTitle: "@BigWindowTitle@"});
-    } else {
-        svmarker.openInfoWindowHtml(smallNode.outerHTML);
-        smallNode = document.getElementById('pano') || smallNode;
-    }
+    svmarker.openInfoWindow(smallNode, {maxContent: contentNode, maxTitle: "@BigWindowTitle@"});
     panorama = new GStreetviewPanorama(smallNode);
     panorama.setLocationAndPOV(svmarker.getLatLng(), null);
     GEvent.addListener(panorama, "newpano", onNewLocation);
@@ -41,13 +36,17 @@ function openPanoramaBubble() {
         external.DecodeJScript('streetview', 'zoomchanged', newz, '', '', '');
     });
     GEvent.addListener(panorama, "error", onPanoramaError);
+    // The two listeners belong to this bubble: they go with it, so that reopening the
+    // bubble does not pile them up.
     var iw = map.getInfoWindow();
-    GEvent.addListener(iw, "maximizeend", function () {
+    var maximized = GEvent.addListener(iw, "maximizeend", function () {
         if (!panorama) return;
         panorama.setContainer(contentNode);
         window.setTimeout(function () { if (panorama) panorama.checkResize(); }, 5);
     });
-    GEvent.addListener(svmarker, "infowindowbeforeclose", function () {
+    var closing = GEvent.addListener(svmarker, "infowindowbeforeclose", function () {
+        GEvent.removeListener(maximized);
+        GEvent.removeListener(closing);
         if (panorama) panorama.remove();
         panorama = null;
     });
@@ -62,7 +61,7 @@ function svArrowNumber(newYaw) {
 
 function onYawChange(newYaw) {
     var image = svImage("man_arrow-" + svArrowNumber(newYaw) + ".png");
-    if (svmarker.setImage) svmarker.setImage(image);
+    svmarker.setImage(image);
 }
 
 function onNewLocation(lat, lng) {

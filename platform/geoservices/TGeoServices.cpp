@@ -209,10 +209,11 @@ QHttpServerResponse elevationAnswer(Context &ctx, const QHttpServerRequest &requ
     const double lat = query.queryItemValue(QStringLiteral("Y_Value")).toDouble(&okY);
     const std::optional<double> value
         = okX && okY ? ctx.elevation.elevation(lat, lng) : std::nullopt;
+    // The map component reads the number between the literal "<double>" and "</double>":
+    // the element carries no attribute.
     QByteArray body = QByteArrayLiteral("nodata");
     if (value)
-        body = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-                                 "<double xmlns=\"http://kolvetra.local/elevation\">")
+        body = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<double>")
                + QByteArray::number(*value, 'f', 2) + QByteArrayLiteral("</double>");
     QHttpServerResponse response(
         value ? QByteArrayLiteral("text/xml") : QByteArrayLiteral("text/plain"), body,

@@ -4,6 +4,8 @@
 // the page.
 #include "platform/mapservice/TChartImages.h"
 
+#include "platform/mapservice/TGifWriter.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QPainter>
@@ -293,6 +295,36 @@ QByteArray ChartPng(const QUrlQuery &query)
 {
     const QImage image = Chart(query);
     return image.isNull() ? QByteArray() : toPng(image);
+}
+
+std::optional<TChartFormat> RequestedFormat(const QUrlQuery &query)
+{
+    if (query.hasQueryItem(QStringLiteral("chof"))) {
+        const QString chof = query.queryItemValue(QStringLiteral("chof")).trimmed().toLower();
+        if (chof == QLatin1String("png"))
+            return TChartFormat::Png;
+        if (chof == QLatin1String("gif"))
+            return TChartFormat::Gif;
+        return std::nullopt;
+    }
+    const QString ext = query.queryItemValue(QStringLiteral("ext")).trimmed().toLower();
+    if (ext == QLatin1String(".gif") || ext == QLatin1String("gif"))
+        return TChartFormat::Gif;
+    return TChartFormat::Png;
+}
+
+QByteArray ChartBytes(const QUrlQuery &query, TChartFormat format)
+{
+    const QImage image = Chart(query);
+    if (image.isNull())
+        return {};
+    return format == TChartFormat::Gif ? TGifWriter::Encode(image) : toPng(image);
+}
+
+QByteArray MimeType(TChartFormat format)
+{
+    return format == TChartFormat::Gif ? QByteArrayLiteral("image/gif")
+                                       : QByteArrayLiteral("image/png");
 }
 
 QByteArray StreetViewPng(const QString &fileName)

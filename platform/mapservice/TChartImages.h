@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <QUrlQuery>
+#include <optional>
 
 namespace MapService::TChartImages {
 
@@ -32,6 +33,20 @@ QImage Chart(const QUrlQuery &query);
 
 // PNG bytes of Chart(query), or empty for an unknown chart type.
 QByteArray ChartPng(const QUrlQuery &query);
+
+// The picture formats the service writes.
+enum class TChartFormat { Png, Gif };
+
+// The format a chart query asks for: "chof" ("png" or "gif"), else the extension "ext"
+// names (".gif" gives GIF; it only dresses the address, so any other gives PNG), else
+// PNG. Empty for a "chof" the service cannot write (such as "json").
+std::optional<TChartFormat> RequestedFormat(const QUrlQuery &query);
+
+// The bytes of Chart(query) in `format`, or empty for an unknown chart type.
+QByteArray ChartBytes(const QUrlQuery &query, TChartFormat format);
+
+// The MIME type of a format.
+QByteArray MimeType(TChartFormat format);
 
 // PNG bytes of a street view image by file name, or empty when there is none.
 QByteArray StreetViewPng(const QString &fileName);

@@ -49,6 +49,13 @@ private:
         const TServiceReply reply = path == QLatin1String("/chart")
                                         ? chartContent(QUrlQuery(request.url()))
                                         : serviceContent(path, fBase, fOptions);
+        if (reply.status == 400) {
+            responder.write(
+                reply.body,
+                {{"Content-Type", reply.mimeType}, {"Access-Control-Allow-Origin", "*"}},
+                QHttpServerResponder::StatusCode::BadRequest);
+            return;
+        }
         if (reply.status != 200) {
             responder.write(QByteArrayLiteral("not found"),
                             {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", "*"}},

@@ -56,10 +56,13 @@ TServiceReply configScript(const QString &base, const TServiceOptions &options)
 
 TServiceReply chartContent(const QUrlQuery &query)
 {
-    const QByteArray png = TChartImages::ChartPng(query);
-    if (png.isEmpty())
+    const auto format = TChartImages::RequestedFormat(query);
+    if (!format)
+        return {400, "text/plain", QByteArrayLiteral("unsupported chart output format")};
+    const QByteArray bytes = TChartImages::ChartBytes(query, *format);
+    if (bytes.isEmpty())
         return {};
-    return {200, "image/png", png};
+    return {200, TChartImages::MimeType(*format), bytes};
 }
 
 QByteArray pingText()

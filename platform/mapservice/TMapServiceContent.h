@@ -29,8 +29,8 @@ struct TServiceOptions
 TServiceReply serviceContent(const QString &path, const QString &base,
                              const TServiceOptions &options);
 
-// The answer at "/chart": a marker picture drawn for the chart query (404 for an unknown
-// chart type).
+// The answer at "/chart": a marker picture drawn for the chart query, in the format it
+// asks for (404 for an unknown chart type, 400 for an output format there is no writer of).
 TServiceReply chartContent(const QUrlQuery &query);
 
 // The text the service answers at "/kolvetra/ping", by which a second instance of the

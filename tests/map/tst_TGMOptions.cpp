@@ -4,8 +4,10 @@
 #include "map/TGMOptions.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
+#include "map/geoxml/TGeoXMLs.h"
 #include "tests/support/FakeScriptHost.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestPaths.h"
 
 #include <QLocale>
 #include <QNetworkProxy>
@@ -320,6 +322,64 @@ TEST_F(MapOptions, SettersWriteTheirStatementsIntoAReadyMap)
         TGoMaps::MapReady = true;
         c.change(m);
         EXPECT_EQ(fake->statements, c.expected);
+        // None of them waits for the page.
+        EXPECT_EQ(fake->posted, c.expected);
+    }
+}
+
+TEST_F(MapOptions, AFailedSettingIsReportedByTheNextWait)
+{
+    host->onStatement = [](const QString &s) {
+        if (s == QLatin1String("map.setZoom(6);"))
+            throw TScriptError("map page statement failed: TypeError: no map");
+    };
+    // The setter itself returns: its statement was only sent.
+    EXPECT_NO_THROW(maps->MapSettings()->SetZoom(6));
+    EXPECT_EQ(maps->MapSettings()->Zoom, 6);
+    EXPECT_NO_THROW(maps->MapSettings()->SetScrollWheelZoom(false));
+    // The next statement that waits reports it, once.
+    try {
+        maps->ExecJScript(QStringLiteral("map.getZoom();"));
+        ADD_FAILURE() << "the failed setting was not reported";
+    } catch (const TScriptError &e) {
+        EXPECT_STREQ(e.what(), "map page statement failed: TypeError: no map");
+    }
+    EXPECT_NO_THROW(maps->ExecJScript(QStringLiteral("map.getZoom();")));
+}
+
+TEST_F(MapOptions, AFailedSettingStopsTheNextRebuildOrResetBeforeItStarts)
+{
+    // Without this, the failure would surface in the middle of the new page's build (or
+    // in the next page after a reset).
+    const struct
+    {
+        const char *name;
+        std::function<void(TGoMaps &)> replacePage;
+    } cases[] = {
+        {"rebuild", [](TGoMaps &m) { m.UpdateMap(QString()); }},
+        {"reset", [](TGoMaps &m) { m.ResetMap(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *fake = new FakeScriptHost;
+        TGoMaps m(nullptr, fake);
+        m.SetMapServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:5000/")));
+        m.OnFlySettleMs = 0;
+        m.MapSettings()->WorkMode = wmOnFly;
+        TGoMaps::MapReady = true;
+        fake->onStatement = [](const QString &s) {
+            if (s.startsWith(QLatin1String("map.panTo(")))
+                throw TScriptError("map page statement failed: ReferenceError: map is not defined");
+        };
+        m.MapSettings()->SetLatitude(40);
+        EXPECT_THROW(c.replacePage(m), TScriptError);
+        EXPECT_TRUE(TGoMaps::MapReady);
+        EXPECT_TRUE(fake->navigations.isEmpty());
+        EXPECT_TRUE(fake->pageTexts.isEmpty());
+        // Reported once: the next try goes ahead.
+        fake->onStatement = nullptr;
+        EXPECT_NO_THROW(c.replacePage(m));
+        EXPECT_FALSE(fake->navigations.isEmpty() && fake->pageTexts.isEmpty());
     }
 }
 
@@ -573,6 +633,45 @@ TEST(MapOptionsEarth, SwitchToTheEarthViewWithThePlugIn)
         Earth("ge.getOptions().setGridVisibility(false);"),
     };
     EXPECT_EQ(fake->statements, expected);
+}
+
+TEST(MapOptionsEarth, LocalGeoXMLLayersFollowTheMapIntoAndOutOfTheEarthView)
+{
+    TGMWaits::SetMaxWaitMs(100);
+    auto *fake = new FakeScriptHost;
+    EarthMaps maps(nullptr, fake);
+    maps.SetMapServiceUrl(QUrl(QStringLiteral("http://127.0.0.1:5000/")));
+    maps.OnFlySettleMs = 0;
+    maps.MapSettings()->WorkMode = wmOnFly;
+    TGeoXML *local = maps.GeoXMLs()->Add();
+    local->SetName(QStringLiteral("geoxml7"));
+    local->SetXMLType(xtLocal);
+    local->SetURL(TestPaths::fixture(QStringLiteral("geoxml/han.kml")));
+    local->SetShow(true);
+    TGeoXML *hidden = maps.GeoXMLs()->Add();
+    hidden->SetName(QStringLiteral("geoxml8"));
+    hidden->SetXMLType(xtLocal);
+    hidden->SetURL(TestPaths::fixture(QStringLiteral("geoxml/han.kml")));
+    TGoMaps::MapReady = true;
+    maps.MapSettings()->SetMapType(mtSatellite3D);
+    const QStringList into = fake->statements;
+    fake->statements.clear();
+    // Back to a flat map in the compatibility mode: out of the Earth view, then a rebuild.
+    maps.MapSettings()->UseEarthCompatibilyMode = true;
+    maps.MapSettings()->SetMapType(mtNormal);
+    const QStringList outOf = fake->statements;
+    TGoMaps::MapReady = false;
+    TGMWaits::SetMaxWaitMs(30000);
+
+    ASSERT_FALSE(into.isEmpty());
+    // Added last, after the Earth settings, and only the shown layer.
+    EXPECT_TRUE(into.last().endsWith(QStringLiteral("ge.getFeatures().appendChild(geoxml7);});")))
+        << into.last().toStdString();
+    EXPECT_EQ(into.filter(QStringLiteral("ge.getFeatures().appendChild")).size(), 1);
+    ASSERT_FALSE(outOf.isEmpty());
+    EXPECT_EQ(outOf.first(), Earth(QStringLiteral("ge.getFeatures().removeChild(geoxml7);")));
+    EXPECT_EQ(outOf.filter(QStringLiteral("ge.getFeatures().removeChild")).size(), 1);
+    EXPECT_EQ(maps.MapSettings()->MapType, mtNormal);
 }
 
 TEST(MapOptionsEarth, BuildFromTheEarthViewReturnsToItWhenThePlugInIsThere)

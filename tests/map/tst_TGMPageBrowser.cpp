@@ -8,6 +8,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include <QLocale>
+#include <cmath>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -232,6 +233,29 @@ TEST_F(PageBrowser, SettingsChangedOnTheReadyMapRunInThePage)
     EXPECT_EQ(errors, QStringList());
 }
 
+TEST_F(PageBrowser, QueryRightAfterASettingReadsTheNewValue)
+{
+    // The setting's statement is only sent; the query that follows at once still runs
+    // after it in the page, so it sees the map at the new zoom.
+    TMapSettings *s = maps->MapSettings();
+    s->SetZoom(6);
+    const TBounds wide = maps->GetMapBoundaries();
+    s->SetZoom(8);
+    const TBounds near = maps->GetMapBoundaries();
+    ASSERT_FALSE(wide.Error);
+    ASSERT_FALSE(near.Error);
+    // Two levels in: a quarter of the width (Mercator widths scale exactly).
+    EXPECT_NEAR((near.East - near.West) * 4, wide.East - wide.West, 1e-6);
+    EXPECT_EQ(evaluate(QStringLiteral("map.getZoom()")), QStringLiteral("8"));
+    EXPECT_EQ(s->Zoom, 8);
+    // A switch and a read in one go: the dragging flag the page reports is the new one.
+    s->SetEnableDragging(false);
+    EXPECT_EQ(evaluate(QStringLiteral("map.draggingEnabled()")), QStringLiteral("false"));
+    s->SetEnableDragging(true);
+    EXPECT_EQ(evaluate(QStringLiteral("map.draggingEnabled()")), QStringLiteral("true"));
+    EXPECT_EQ(errors, QStringList());
+}
+
 TEST_F(PageBrowser, IconMakerPicturesComeFromTheChartService)
 {
     // Each icon's image is loaded as the page would; its size is the icon's size.
@@ -265,6 +289,133 @@ TEST_F(PageBrowser, StreetViewWithoutImageryReportsNoPanorama)
     QObject::disconnect(c);
     EXPECT_EQ(codes, QList<int>{600});
     maps->ExecJScript(QStringLiteral("panorama = null; map.removeOverlay(svmarker);"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, StreetViewBubbleShowsItsElementsAndClosesOnNoPanorama)
+{
+    QList<int> codes;
+    auto c = QObject::connect(maps, &TGoMaps::OnStreetViewError, maps,
+                              [&](QObject *, int code) { codes << code; });
+    // A click on the figure opens its bubble on the small element with the panorama in it;
+    // maximised, the bubble shows the title and the larger element, and the panorama
+    // moves there. All before the panorama's "no imagery" answer arrives.
+    const QString seen = evaluate(QStringLiteral(
+        "(function(){map.addOverlay(svmarker); svmarker.setLatLng(map.getCenter());"
+        "GEvent.trigger(svmarker, 'click');"
+        "var pano = document.getElementById('pano');"
+        "var small = [!!pano, !!pano && !!pano.closest('.leaflet-popup'),"
+        "  !!pano && !!pano.querySelector('.kv-streetview-empty'), pano && pano.style.width];"
+        "map.getInfoWindow().maximize();"
+        "var body = document.querySelector('.leaflet-popup .kv-infowindow-body');"
+        "var title = body.querySelector('.kv-infowindow-title');"
+        "var big = title.nextSibling;"
+        "return small.concat([title.textContent, big.style.width + 'x' + big.style.height,"
+        "  document.getElementById('pano') === null,"
+        "  !!big.querySelector('.kv-streetview-empty')]).join(' ');})()"));
+    EXPECT_EQ(seen, QStringLiteral("true true true 200px Street View 300pxx500px true true"));
+    TGMWaits::WaitUntil([&] { return !codes.isEmpty(); }, 3000);
+    QObject::disconnect(c);
+    EXPECT_EQ(codes, QList<int>{600});
+    // The error closed the bubble, and the panorama went with it.
+    EXPECT_EQ(evaluate(QStringLiteral("[map.getInfoWindow().isHidden(), svmarker._infoOpen, "
+                                      "panorama === null].join(' ')")),
+              QStringLiteral("true false true"));
+    maps->ExecJScript(QStringLiteral("map.removeOverlay(svmarker);"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, MouseDragAndTypeButtonReachTheHost)
+{
+    // A pan still running (a bubble's, of an earlier case) ends before the drag starts.
+    TGMWaits::WaitUntil(
+        [&] {
+            return evaluate(QStringLiteral("!!(map._leaflet._panAnim && "
+                                           "map._leaflet._panAnim._inProgress)"))
+                   == QLatin1String("false");
+        },
+        3000);
+    QList<QList<double>> starts, ends;
+    QList<TMapType> types;
+    auto c1 = QObject::connect(maps, &TGoMaps::OnMapMoveStart, maps,
+                               [&](QObject *, double lat, double lng, double n, double e, double s,
+                                   double w) { starts << QList<double>{lat, lng, n, e, s, w}; });
+    auto c2 = QObject::connect(maps, &TGoMaps::OnMapMoveEnd, maps,
+                               [&](QObject *, double lat, double lng, double n, double e, double s,
+                                   double w) { ends << QList<double>{lat, lng, n, e, s, w}; });
+    auto c3 = QObject::connect(maps, &TGoMaps::OnMapTypeChange, maps,
+                               [&](QObject *, TMapType type) { types << type; });
+    // The aerial imagery (switched on by an earlier case) would keep moves from the host.
+    maps->MapSettings()->SetAerialPerspectiveImagery(false);
+    const double zoom = evaluate(QStringLiteral("map.getZoom()")).toDouble();
+    const double lngBefore = evaluate(QStringLiteral("map.getCenter().lng()")).toDouble();
+    // A drag of 120 pixels to the right, as the mouse would make it; released after a
+    // pause, so that the map does not glide on.
+    maps->ExecJScript(QStringLiteral(
+        "(function(){var box = map.getContainer(), r = box.getBoundingClientRect();"
+        "function ev(t, x, y){return new MouseEvent(t, {bubbles: true, clientX: r.left + x, "
+        "clientY: r.top + y, button: 0, buttons: 1});}"
+        "box.dispatchEvent(ev('mousedown', 400, 300));"
+        "box.dispatchEvent(ev('mousemove', 430, 300));"
+        "box.dispatchEvent(ev('mousemove', 480, 300));"
+        "box.dispatchEvent(ev('mousemove', 520, 300));"
+        "window.kvDragEnd = function(){box.dispatchEvent(ev('mouseup', 520, 300));};})();"));
+    TGMWaits::WaitWithMessages(150);
+    maps->ExecJScript(QStringLiteral("kvDragEnd();"));
+    TGMWaits::WaitUntil([&] { return !ends.isEmpty(); }, 3000);
+    ASSERT_EQ(starts.size(), 1);
+    ASSERT_EQ(ends.size(), 1);
+    const double degreesPerPixel = 360.0 / (256.0 * std::pow(2.0, zoom));
+    // The move starts where the map was and ends 120 pixels further west.
+    EXPECT_NEAR(starts[0][1], lngBefore, 1e-9);
+    EXPECT_NEAR(ends[0][1], lngBefore - 120 * degreesPerPixel, 1e-6);
+    // The corners are the view's: 800 pixels wide around the centre.
+    for (const auto &m : {starts[0], ends[0]}) {
+        EXPECT_NEAR(m[3] - m[5], 800 * degreesPerPixel, 1e-6);
+        EXPECT_NEAR((m[3] + m[5]) / 2, m[1], 1e-6);
+        EXPECT_GT(m[2], m[0]);
+        EXPECT_LT(m[4], m[0]);
+    }
+    EXPECT_EQ(maps->MapSettings()->Longitude, ends[0][1]);
+    EXPECT_EQ(maps->MapSettings()->Latitude, ends[0][0]);
+
+    // A click on the satellite button of the map-type control.
+    maps->ExecJScript(QStringLiteral(
+        "Array.prototype.slice.call(document.querySelectorAll('.kv-maptypes a')).filter("
+        "function(a){return a.textContent === G_SATELLITE_MAP.getName();})[0].click();"));
+    TGMWaits::WaitUntil([&] { return !types.isEmpty(); }, 3000);
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+    QObject::disconnect(c3);
+    EXPECT_EQ(types, QList<TMapType>{mtSatellite});
+    EXPECT_EQ(maps->MapSettings()->MapType, mtSatellite);
+    maps->MapSettings()->SetMapType(mtNormal);
+    maps->MapSettings()->SetLatitude(37.864555);
+    maps->MapSettings()->SetLongitude(32.481766);
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, UncaughtPageErrorReachesTheHostWithItsPlace)
+{
+    // An error no statement catches (here in a script of the page, on its third line) goes
+    // to the page's error handler, which reports it and keeps the browser from showing it.
+    const qsizetype before = errors.size();
+    maps->ExecJScript(QStringLiteral("var kvScript = document.createElement('script');"
+                                     "kvScript.textContent = '\\n\\nkvNoSuchFunction();';"
+                                     "document.body.appendChild(kvScript);"));
+    ASSERT_EQ(errors.size(), before + 1);
+    const QString error = errors.takeLast();
+    EXPECT_TRUE(error.contains(QLatin1String("kvNoSuchFunction is not defined")))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QLatin1String(" @") + service->gatewayUrl().toString()
+                               + QLatin1String(":3")))
+        << error.toStdString();
+    EXPECT_EQ(evaluate(QStringLiteral("window.onerror === handleError && "
+                                      "handleError('m', 'u', 1) === true")),
+              QStringLiteral("true"));
+    errors.removeLast(); // the handler's own report just above
+    // The host goes on.
+    EXPECT_EQ(evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
     EXPECT_EQ(errors, QStringList());
 }
 

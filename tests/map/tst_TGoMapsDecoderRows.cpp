@@ -117,14 +117,41 @@ TEST_P(DecoderRows, AnswerSlots)
     maps->ReturnTSPStatus = -1;
     maps->DecodeJScript("tsp", "error", "1000", "", "", "");
     EXPECT_EQ(maps->ReturnTSPStatus, 0);
+}
 
-    maps->DecodeJScript("tsp", "load", "distance", "12500", "1", "2");
-    maps->DecodeJScript("tsp", "load", "duration", "900", "2", "0");
-    maps->DecodeJScript("tsp", "load", "distance", "7", "-1", "0");
-    ASSERT_EQ(maps->TSPDistances.size(), 2);
-    EXPECT_EQ(maps->TSPDistances[1].value(2), 12500);
-    ASSERT_EQ(maps->TSPDurations.size(), 3);
-    EXPECT_EQ(maps->TSPDurations[2].value(0), 900);
+TEST_P(DecoderRows, MatrixEntriesLandOnlyInsideTheOptimisersMatrix)
+{
+    // The optimiser sizes both matrices for its three stops before the page reports.
+    const QVector<QVector<int>> empty(3, QVector<int>(3, 0));
+    const struct
+    {
+        const char *kind, *value, *row, *column;
+        int expectedRow, expectedColumn; // -1: nothing may change
+    } rows[] = {
+        {"distance", "12500", "1", "2", 1, 2},
+        {"duration", "900", "2", "0", 2, 0},
+        {"distance", "7", "-1", "0", -1, -1},
+        {"distance", "7", "0", "-3", -1, -1},
+        {"distance", "7", "3", "0", -1, -1},
+        {"duration", "7", "0", "3", -1, -1},
+        {"distance", "7", "2147483647", "2147483647", -1, -1},
+    };
+    for (const auto &r : rows) {
+        maps->TSPDistances = empty;
+        maps->TSPDurations = empty;
+        maps->DecodeJScript("tsp", "load", r.kind, r.value, r.row, r.column);
+        QVector<QVector<int>> expected = empty;
+        if (r.expectedRow >= 0)
+            expected[r.expectedRow][r.expectedColumn] = QByteArray(r.value).toInt();
+        const bool distance = QByteArray(r.kind) == "distance";
+        EXPECT_EQ(distance ? maps->TSPDistances : maps->TSPDurations, expected)
+            << r.kind << " " << r.row << "," << r.column;
+        EXPECT_EQ(distance ? maps->TSPDurations : maps->TSPDistances, empty) << r.kind;
+    }
+    // Outside an optimiser run there is no matrix, and nothing grows one.
+    maps->TSPDistances.clear();
+    maps->DecodeJScript("tsp", "load", "distance", "5", "0", "0");
+    EXPECT_TRUE(maps->TSPDistances.isEmpty());
 }
 
 TEST_P(DecoderRows, BadNumbersFailTheCallAndLeaveTheSlots)

@@ -40,6 +40,12 @@ public:
     int readyState = 0;
     bool loadFailed = false;
     QUrl location;
+    // What the view shows and the document's source, as a test sets them (by default a
+    // host without a view or a document).
+    QImage viewPicture;
+    std::optional<QString> documentSource;
+    QImage GrabView() override { return viewPicture; }
+    std::optional<QString> DocumentSource() override { return documentSource; }
 
 private:
     QString fPendingError;

@@ -1,11 +1,15 @@
 // Directions, GeoXML layers and the geocoding queries in real Chromium: the page's map-service
 // modules and direction helpers are served from the source tree on loopback, the geodata
 // services (gazetteer of a small places file, offline route estimate) run on a second
-// loopback server, and what the page reports is routed back to the collections.
+// loopback server, and what the page reports is routed back to the collections. A second
+// suite builds the whole page with the map component against the embedded map service.
+#include "map/TGMWaits.h"
+#include "map/TGoMaps.h"
 #include "map/directions/TDirections.h"
 #include "map/directions/TMapQueryScripts.h"
 #include "map/geoxml/TGeoXMLs.h"
 #include "platform/geoservices/TGeoServices.h"
+#include "platform/mapservice/TMapService.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestPaths.h"
 
@@ -13,12 +17,16 @@
 #include <QHttpServer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -325,6 +333,89 @@ TEST_F(DirectionsBrowser, RoutesGeocodingAndGeoXMLLayers)
         [&] { return host.Eval(missing->Name() + QStringLiteral(".hasLoaded()")).toBool(); }));
     EXPECT_FALSE(missing->Loaded());
     EXPECT_TRUE(host.Error.isEmpty()) << host.Error.toStdString();
+}
+
+// The page in the component's browser evaluates `expression` (its result as JSON text).
+QString directionsPageValue(TGoMaps &maps, const QString &expression)
+{
+    // The answer may come after the wait gave up: it must not write into this frame.
+    auto result = std::make_shared<std::optional<QString>>();
+    maps.HTMLWindow2()->runJavaScript(QStringLiteral("JSON.stringify(") + expression
+                                          + QStringLiteral(")"),
+                                      [result](const QVariant &v) { *result = v.toString(); });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, 10000))
+        return QStringLiteral("no answer from the page");
+    return **result;
+}
+
+TEST(DirectionsPageBuild, ShownDirectionDrawsItsRouteAfterAFullBuild)
+{
+    MapService::TMapService service;
+    ASSERT_TRUE(service.start(0));
+    TGoMaps maps;
+    maps.resize(640, 480);
+    maps.show();
+    maps.SetMapServiceUrl(service.baseUrl());
+    maps.OnFlySettleMs = 0;
+    maps.MapSettings()->WorkMode = wmGatewayFile;
+    maps.MapSettings()->HTMLGatewayFile = service.gatewayUrl().toString();
+    maps.MapSettings()->SetLatitude(37.7);
+    maps.MapSettings()->SetLongitude(33.2);
+    maps.MapSettings()->SetZoom(8);
+
+    // The direction exists and is shown before the page is built.
+    TDirection *d = maps.Directions()->Add();
+    d->SetRoutes({QStringLiteral("37.87,32.48"), QStringLiteral("37.51,34.05")});
+    d->SetShow(true);
+    int loads = 0;
+    QObject::connect(&maps, &TGoMaps::OnDirectionLoad, &maps,
+                     [&](TOverlayItem *, int) { ++loads; });
+    maps.UpdateMap(QString());
+    ASSERT_TRUE(TGoMaps::MapReady);
+    ASSERT_TRUE(TGMWaits::WaitUntil([&] { return loads > 0; }, 20000));
+
+    // Its line is on the map, with the route's vertices from one end to the other.
+    const QString line = directionsPageValue(
+        maps, QStringLiteral("(function(){var pl = %1.getPolyline(); if (!pl) return null; "
+                             "var b = pl.getBounds(); return [pl.getVertexCount(), "
+                             "map._overlays.indexOf(pl) >= 0, pl.isHidden(), "
+                             "b.getSouthWest().lat(), b.getSouthWest().lng(), "
+                             "b.getNorthEast().lat(), b.getNorthEast().lng()];})()")
+                  .arg(d->Name()));
+    const QJsonArray values = QJsonDocument::fromJson(line.toUtf8()).array();
+    ASSERT_EQ(values.size(), 7) << line.toStdString();
+    EXPECT_GE(values[0].toInt(), 2);
+    EXPECT_TRUE(values[1].toBool());
+    EXPECT_FALSE(values[2].toBool());
+    EXPECT_NEAR(values[3].toDouble(), 37.51, 0.01);
+    EXPECT_NEAR(values[4].toDouble(), 32.48, 0.01);
+    EXPECT_NEAR(values[5].toDouble(), 37.87, 0.01);
+    EXPECT_NEAR(values[6].toDouble(), 34.05, 0.01);
+    EXPECT_EQ(d->WaypointCount(), 2);
+
+    // The picture of the built map is the view's, not the one of a map not loaded: opaque,
+    // of the component's size, with the map's colours and controls.
+    const QImage picture = maps.GetMapScreenshot();
+    ASSERT_EQ(picture.size(), QSize(640, 480));
+    QSet<QRgb> colours;
+    int transparent = 0;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4) {
+            colours.insert(picture.pixel(x, y));
+            transparent += qAlpha(picture.pixel(x, y)) < 255 ? 1 : 0;
+        }
+    EXPECT_EQ(transparent, 0);
+    EXPECT_GT(colours.size(), 3);
+
+    // The page's source is the document as it is now: it holds the map's container.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("harita.html"));
+    maps.SaveHTMLSourceToFile(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray source = saved.readAll();
+    EXPECT_TRUE(source.contains("leaflet-container")) << source.left(300).toStdString();
+    TGoMaps::MapReady = false;
 }
 
 } // namespace

@@ -34,12 +34,33 @@ public:
     // Runs inside WaitWithMessages (other callbacks arriving during the wait).
     std::function<void()> OnWait;
 
+    // Statement batches: how deep the open ones are, how many were opened, and the
+    // statements sent while one was open.
+    int BatchDepth = 0;
+    int BatchesOpened = 0;
+    QStringList BatchedStatements;
+    // Runs when a batch ends (the page's failure reported there).
+    std::function<void()> OnEndBatch;
+
     bool MapReady() const override { return Ready; }
     void ExecJScript(const QString &script) override
     {
         Statements << script;
+        if (BatchDepth > 0)
+            BatchedStatements << script;
         if (OnExec)
             OnExec(script);
+    }
+    void BeginStatementBatch() override
+    {
+        ++BatchDepth;
+        ++BatchesOpened;
+    }
+    void EndStatementBatch() override
+    {
+        --BatchDepth;
+        if (OnEndBatch)
+            OnEndBatch();
     }
     QString NewItemName(const QString &prefix) override
     {
@@ -71,5 +92,7 @@ public:
     {
         Statements.clear();
         Events.clear();
+        BatchedStatements.clear();
+        BatchesOpened = 0;
     }
 };

@@ -22,7 +22,10 @@
 #include <cmath>
 #include <deque>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -349,6 +352,73 @@ TEST_F(OverlaysBrowser, MarkersOfEveryIconKindAreDrawnWhereTheyStand)
     }
     const QPointF gone = Pixel(2, 0);
     EXPECT_TRUE(near(shot.pixelColor(int(gone.x()), int(gone.y()) - 18), background));
+}
+
+TEST_F(OverlaysBrowser, IconsThePageMayNotReadKeepTheirPlaceInTheStackingOrder)
+{
+    // An image from another origin cannot be read into the marker canvas's pixel buffer:
+    // the canvas draws it itself, between the blended icons below and above it.
+    const QString foreign
+        = QStringLiteral("http://localhost:%1/fixtures/green16.png").arg(server.serverPort());
+    const QColor green(0, 200, 0), red(220, 20, 20);
+    const struct
+    {
+        const char *Name;
+        bool ForeignOnTop;
+        double Longitude;
+    } cases[] = {{"foreign icon below", false, -3}, {"foreign icon on top", true, 3}};
+    auto place = [&](double lng, bool isForeign, int z) {
+        TMarker *m = overlays.Markers().Add();
+        m->SetLatitude(0);
+        m->SetLongitude(lng);
+        m->SetzIndex(z);
+        m->Icon().SetIconType(itCustom);
+        m->Icon().SetImageURL(isForeign ? foreign : QStringLiteral("/fixtures/red16.png"));
+        m->Icon().SetWidth(16);
+        m->Icon().SetHeight(16);
+        m->Icon().SetCustomAnchorX(8);
+        m->Icon().SetCustomAnchorY(16);
+        m->SetShow(true);
+        return m;
+    };
+    std::vector<std::pair<TMarker *, TMarker *>> placed; // (foreign, local)
+    for (const auto &c : cases) {
+        TMarker *below = place(c.Longitude, !c.ForeignOnTop, 1);
+        TMarker *above = place(c.Longitude, c.ForeignOnTop, 2);
+        placed.emplace_back(c.ForeignOnTop ? above : below, c.ForeignOnTop ? below : above);
+    }
+    ASSERT_EQ(owner.Error, QString());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return owner
+                .Eval(placed[0].first->Name() + QStringLiteral("._image.ready && ")
+                      + placed[0].second->Name() + QStringLiteral("._image.ready"))
+                .toBool();
+        },
+        5000));
+    Frames();
+    const QImage shot = view.grab().toImage();
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green())
+                   + std::abs(a.blue() - b.blue())
+               < 40;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        // Which way each icon went to the canvas.
+        auto way = [&](TMarker *m) {
+            return owner
+                .Eval(QStringLiteral("Array.from(%1._image.sprites.values()).map(s => s ? "
+                                     "'pixels' : 'canvas').join()")
+                          .arg(m->Name()))
+                .toString();
+        };
+        EXPECT_EQ(way(placed[i].first), QStringLiteral("canvas"));
+        EXPECT_EQ(way(placed[i].second), QStringLiteral("pixels"));
+        const QPointF at = Pixel(0, cases[i].Longitude);
+        const QColor drawn = shot.pixelColor(int(at.x()), int(at.y()) - 8);
+        EXPECT_TRUE(near(drawn, cases[i].ForeignOnTop ? green : red)) << drawn.name().toStdString();
+    }
 }
 
 TEST_F(OverlaysBrowser, CanvasMarkersTakeClicksHoverAndDoubleClicks)

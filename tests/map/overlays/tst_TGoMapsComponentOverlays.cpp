@@ -228,6 +228,37 @@ TEST_F(ComponentOverlays, PageBuildCreatesTheItemsUnderTheirNames)
     EXPECT_TRUE(host->posted.join('\n').contains(circle->Name()));
 }
 
+TEST_F(ComponentOverlays, EndUpdateSendsItsStatementsWithoutAWaitForEach)
+{
+    ASSERT_TRUE(TGoMaps::IsRunTime);
+    TGoMaps::MapReady = true;
+    TMarkers &markers = *maps->Markers();
+    for (int i = 0; i < 3; ++i)
+        markers.Add()->SetShow(true);
+    markers.BeginUpdate();
+    for (int i = 0; i < 3; ++i)
+        markers.Items(i)->SetLatitude(i + 0.5);
+    host->statements.clear();
+    host->posted.clear();
+    markers.EndUpdate();
+    EXPECT_EQ(host->statements.filter(QStringLiteral("mmanager.refresh();")).size(), 3);
+    EXPECT_EQ(host->posted, host->statements) << "a statement waited for the page on its own";
+
+    // The page's failure of one of them comes out of EndUpdate, and the batch is closed.
+    markers.BeginUpdate();
+    markers.Items(1)->SetLatitude(7);
+    host->onStatement = [](const QString &s) {
+        if (s.startsWith(QLatin1String("mmanager.refresh")))
+            throw TScriptError("refresh failed");
+    };
+    EXPECT_THROW(markers.EndUpdate(), TScriptError);
+    host->onStatement = nullptr;
+    EXPECT_FALSE(markers.InUpdate());
+    host->statements.clear();
+    markers.Items(1)->SetLatitude(8);
+    EXPECT_EQ(host->statements.size(), 1) << "a setter after the batch writes at once";
+}
+
 TEST_F(ComponentOverlays, EarthSwitchHidesDrawnIconsOnly)
 {
     TMarker *plain = maps->Markers()->Add();

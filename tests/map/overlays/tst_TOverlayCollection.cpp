@@ -2,7 +2,9 @@
 // batch or not, inserting, deleting (also inside a batch), batch ends and the index error.
 #include "tests/map/overlays/FakeOverlayOwner.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -220,6 +222,83 @@ TEST_F(CollectionTest, EndUpdateWithoutChangesEmitsNothing)
         k.List(overlays).BeginUpdate();
         k.List(overlays).EndUpdate();
         EXPECT_TRUE(owner.Statements.isEmpty());
+        EXPECT_EQ(owner.BatchesOpened, 0);
+    }
+}
+
+TEST_F(CollectionTest, EndUpdateSendsItsStatementsAsOneBatch)
+{
+    for (const Kind &k : Kinds) {
+        SCOPED_TRACE(k.Name);
+        TOverlayCollection &list = k.List(overlays);
+        TOverlayItem *gone = k.Add(overlays);
+        TOverlayItem *kept = k.Add(overlays);
+        k.SetShow(gone, true);
+        k.SetShow(kept, true);
+        list.BeginUpdate();
+        list.Delete(0);
+        k.SetShow(kept, false);
+        k.SetShow(kept, true);
+        owner.Reset();
+        list.EndUpdate();
+        EXPECT_EQ(owner.BatchesOpened, 1);
+        EXPECT_EQ(owner.BatchDepth, 0);
+        EXPECT_FALSE(owner.Statements.isEmpty());
+        EXPECT_EQ(owner.BatchedStatements, owner.Statements);
+        // Outside the batch a setter runs on its own again.
+        owner.Reset();
+        k.SetShow(kept, false);
+        EXPECT_FALSE(owner.Statements.isEmpty());
+        EXPECT_EQ(owner.BatchesOpened, 0);
+        EXPECT_TRUE(owner.BatchedStatements.isEmpty());
+        list.Clear();
+    }
+}
+
+TEST_F(CollectionTest, AFailureDuringEndUpdateClosesTheBatchAndReportsTheFirstError)
+{
+    const struct
+    {
+        const char *Name;
+        bool StatementFails;
+        const char *Expected;
+    } cases[] = {
+        {"a statement fails, then the batch end", true, "statement"},
+        {"only the batch end fails", false, "batch end"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeOverlayOwner failing;
+        TMapOverlays o(&failing);
+        TMarkers &markers = o.Markers();
+        TMarker *a = markers.Add();
+        TMarker *b = markers.Add();
+        a->SetShow(true);
+        b->SetShow(true);
+        markers.BeginUpdate();
+        a->SetLatitude(1);
+        b->SetLatitude(2);
+        if (c.StatementFails)
+            failing.OnExec = [](const QString &s) {
+                if (s.startsWith(QLatin1String("mmanager.refresh")))
+                    throw std::runtime_error("statement");
+            };
+        failing.OnEndBatch = [] { throw std::runtime_error("batch end"); };
+        try {
+            markers.EndUpdate();
+            ADD_FAILURE() << "EndUpdate did not report the failure";
+        } catch (const std::runtime_error &e) {
+            EXPECT_STREQ(e.what(), c.Expected);
+        }
+        EXPECT_EQ(failing.BatchDepth, 0);
+        EXPECT_FALSE(markers.InUpdate());
+        EXPECT_FALSE(markers.UpdateItems());
+        // Setters write at once again.
+        failing.OnExec = nullptr;
+        failing.Reset();
+        a->SetLatitude(3);
+        EXPECT_EQ(failing.Statements.size(), 1);
+        EXPECT_EQ(failing.BatchesOpened, 0);
     }
 }
 
@@ -256,6 +335,47 @@ TEST_F(CollectionTest, EarthViewRebuildsOnlyPinMarkers)
         owner.Statements.filter(QStringLiteral("var ") + flat->Name() + QStringLiteral(" = "))
             .isEmpty());
     EXPECT_EQ(owner.Statements.filter("mmanager.refresh();").size(), 2);
+}
+
+TEST_F(CollectionTest, LookupByNameFollowsRenamesRemovalsAndRepeatedNames)
+{
+    owner.Ready = false;
+    TMarkers &markers = overlays.Markers();
+    TMarker *a = markers.Add();
+    TMarker *b = markers.Add();
+    TMarker *c = markers.Add();
+    const QString bFirst = b->Name();
+    b->SetName(QStringLiteral("x"));
+    c->SetName(QStringLiteral("x"));
+    TMarker *front = nullptr;
+    const struct
+    {
+        const char *Step;
+        std::function<void()> Do;
+        QString Name;
+        std::function<TMarker *()> Expected;
+    } steps[] = {
+        {"renamed", [] {}, QStringLiteral("x"), [&] { return b; }},
+        {"old name gone", [] {}, bFirst, [] { return nullptr; }},
+        {"unrelated name", [] {}, a->Name(), [&] { return a; }},
+        {"first bearer removed", [&] { markers.Delete(1); }, QStringLiteral("x"),
+         [&] { return c; }},
+        {"an inserted bearer comes first",
+         [&] {
+             front = markers.Insert(0);
+             front->SetName(QStringLiteral("x"));
+         },
+         QStringLiteral("x"), [&] { return front; }},
+        {"renamed again", [&] { front->SetName(QStringLiteral("y")); }, QStringLiteral("x"),
+         [&] { return c; }},
+        {"cleared", [&] { markers.Clear(); }, QStringLiteral("y"), [] { return nullptr; }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.Step);
+        step.Do();
+        EXPECT_EQ(markers.Find(step.Name), step.Expected());
+        EXPECT_EQ(overlays.NameTaken(step.Name), step.Expected() != nullptr);
+    }
 }
 
 TEST_F(CollectionTest, BadIndexRaisesTheListIndexError)

@@ -190,11 +190,8 @@ TEST(TGeoServices, ElevationPathAndKeys)
         = QStringLiteral("&Elevation_Units=METER&Source_Layer=-1&Elevation_Only=TRUE");
     const Answer known = service.get(path + QStringLiteral("?X_Value=32.5&Y_Value=37.5") + keys);
     EXPECT_EQ(known.status, 200);
-    const QByteArray body = known.body;
-    const qsizetype open = body.indexOf("<double");
-    ASSERT_GE(open, 0) << body.constData();
-    const QByteArray value = body.mid(body.indexOf('>', open) + 1);
-    EXPECT_TRUE(value.startsWith("500.00</double>")) << body.constData();
+    // The literal element the map component looks for, without attributes.
+    EXPECT_TRUE(known.body.contains("<double>500.00</double>")) << known.body.constData();
 
     for (const QString &query : {QStringLiteral("?X_Value=10&Y_Value=10"),
                                  QStringLiteral("?X_Value=x&Y_Value=37.5"), QStringLiteral("?")}) {

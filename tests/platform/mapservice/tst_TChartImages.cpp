@@ -119,11 +119,41 @@ TEST(ChartImages, StreetViewImages)
     EXPECT_GT(qAlpha(south.pixel(25, 46)), 200);
 }
 
+TEST(ChartImages, OutputFormatOfTheQuery)
+{
+    using F = TChartImages::TChartFormat;
+    const struct
+    {
+        const char *query;
+        std::optional<F> format;
+    } cases[] = {
+        {"cht=mm", F::Png},
+        {"cht=mm&ext=.png", F::Png},
+        {"cht=mm&chof=gif", F::Gif},
+        {"cht=mm&chof=GIF&ext=.png", F::Gif}, // the output key goes before the address's dress
+        {"cht=mm&chof=png&ext=.gif", F::Png},
+        {"cht=mm&ext=.gif", F::Gif},
+        {"cht=mm&ext=.jpg", F::Png},
+        {"cht=mm&chof=json", std::nullopt},
+        {"cht=mm&chof=", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TChartImages::RequestedFormat(QUrlQuery(QString::fromLatin1(c.query))), c.format)
+            << c.query;
+    // The icon maker's print image: a GIF of the same picture.
+    const QUrlQuery print(QStringLiteral("cht=mm&chs=20x34&chco=ffffff,ff0000,000000&chof=gif"));
+    const QByteArray gif = TChartImages::ChartBytes(print, F::Gif);
+    EXPECT_TRUE(gif.startsWith("GIF89a"));
+    EXPECT_EQ(QImage::fromData(gif, "GIF").size(), QSize(20, 34));
+    EXPECT_TRUE(TChartImages::ChartBytes(QUrlQuery(QStringLiteral("cht=zz")), F::Gif).isEmpty());
+}
+
 TEST(ChartImages, ServiceAnswersTheChartAndStreetViewAddresses)
 {
     TMapService service;
     ASSERT_TRUE(service.start(0));
     QNetworkAccessManager manager;
+    int lastStatus = 0;
     auto get = [&](const QString &path, QByteArray *mime) {
         QNetworkReply *reply = manager.get(QNetworkRequest(service.baseUrl().resolved(QUrl(path))));
         QEventLoop loop;
@@ -131,6 +161,7 @@ TEST(ChartImages, ServiceAnswersTheChartAndStreetViewAddresses)
         loop.exec();
         *mime = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        lastStatus = status;
         QImage image;
         image.loadFromData(reply->readAll());
         reply->deleteLater();
@@ -143,6 +174,15 @@ TEST(ChartImages, ServiceAnswersTheChartAndStreetViewAddresses)
     EXPECT_EQ(pin.size(), QSize(40, 30));
     EXPECT_EQ(mime, QByteArray("image/png"));
     EXPECT_TRUE(get(QStringLiteral("/chart?cht=nothing"), &mime).isNull());
+    const QImage printed
+        = get(QStringLiteral("/chart?cht=it&chs=24x24&chco=ff0000,000000ff&chof=gif"), &mime);
+    EXPECT_EQ(printed.size(), QSize(24, 24));
+    EXPECT_EQ(mime, QByteArray("image/gif"));
+    EXPECT_TRUE(get(QStringLiteral("/chart?cht=mm&chof=json"), &mime).isNull());
+    EXPECT_EQ(lastStatus, 400);
+    EXPECT_EQ(mime, QByteArray("text/plain"));
+    get(QStringLiteral("/chart?cht=nothing&chof=gif"), &mime);
+    EXPECT_EQ(lastStatus, 404);
     EXPECT_EQ(get(QStringLiteral("/mapfiles/cb/man_arrow-3.png"), &mime).size(), QSize(49, 52));
 }
 

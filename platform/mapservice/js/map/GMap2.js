@@ -11,6 +11,24 @@ import { GLargeMapControl3D, GMapTypeControl, GScaleControl } from './controls.j
 
 let mapCount = 0;
 
+// The overlays of a map in the order they were added. A set, so that adding, finding and
+// removing one among thousands takes no search through the others; the position query
+// is kept for callers that ask whether an overlay is on the map.
+export class OverlayList extends Set {
+    // Position in the order of adding, or -1 when the overlay is not on the map.
+    indexOf(overlay) {
+        let at = 0;
+        for (const o of this) {
+            if (o === overlay) return at;
+            at++;
+        }
+        return -1;
+    }
+    // A copy in the order of adding.
+    slice() { return Array.from(this); }
+    get length() { return this.size; }
+}
+
 export class GMap2 {
     constructor(container, options) {
         this._container = container;
@@ -18,7 +36,7 @@ export class GMap2 {
         this._types = (this._options.mapTypes || G_DEFAULT_MAP_TYPES).slice();
         this._type = this._types[0] || G_NORMAL_MAP;
         this._controls = [];
-        this._overlays = [];
+        this._overlays = new OverlayList();
         this._saved = null;
         this._loaded = false;
         this._id = 'kvmap' + ++mapCount;
@@ -133,16 +151,15 @@ export class GMap2 {
 
     // Overlays: anything with _addTo(map) / _removeFrom(map).
     addOverlay(overlay) {
-        if (!overlay || this._overlays.indexOf(overlay) >= 0) return;
+        if (!overlay || this._overlays.has(overlay)) return;
         if (overlay._addTo) overlay._addTo(this);
-        this._overlays.push(overlay);
+        this._overlays.add(overlay);
         GEvent.trigger(this, 'addoverlay', overlay);
     }
     removeOverlay(overlay) {
-        const at = this._overlays.indexOf(overlay);
-        if (at < 0) return;
+        if (!this._overlays.has(overlay)) return;
         if (overlay._removeFrom) overlay._removeFrom(this);
-        this._overlays.splice(at, 1);
+        this._overlays.delete(overlay);
         GEvent.trigger(this, 'removeoverlay', overlay);
     }
     clearOverlays() {
@@ -185,7 +202,11 @@ export class GMap2 {
     // The map's info window: the events of the opened one ("maximizeend", …) are
     // raised on this object.
     getInfoWindow() {
-        if (!this._infoWindow) this._infoWindow = { isHidden: () => !this._leaflet._popup, maximize() {}, restore() {} };
+        if (!this._infoWindow) {
+            // Leaflet keeps its last popup after closing it: hidden is "not on the map".
+            const open = () => this._leaflet._popup && this._leaflet.hasLayer(this._leaflet._popup);
+            this._infoWindow = { isHidden: () => !open(), maximize() {}, restore() {} };
+        }
         return this._infoWindow;
     }
     closeInfoWindow() { this._leaflet.closePopup(); }

@@ -49,3 +49,78 @@ export function iconGeometry(icon) {
         popupAnchor: [info[0] - anchor[0], info[1] - anchor[1]],
     };
 }
+
+// Draws the pixels of `sprite` onto those of `target` with their top left corner at the
+// whole pixel (x, y), the parts outside the target left out, as a canvas draws an image
+// over what it holds (source over). Both are pixel buffers (see pixelBuffer): RGBA bytes
+// with straight alpha, as ImageData holds them. Thousands of icons are drawn this way into
+// one buffer that goes to the canvas at once.
+export function blendPixels(target, sprite, x, y) {
+    const tw = target.width, sw = sprite.width;
+    const x0 = Math.max(0, x), y0 = Math.max(0, y);
+    const x1 = Math.min(tw, x + sw), y1 = Math.min(target.height, y + sprite.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const d = target.data, dw = target.words, s = sprite.data, sw32 = sprite.words;
+    const runs = spanRuns(sprite), starts = runs.rowStart, spans = runs.spans;
+    // Sprite columns kept by the clipping: [from, to).
+    const from = x0 - x, to = x1 - x;
+    for (let row = y0; row < y1; row++) {
+        const sr = row - y, base = row * tw + x;
+        for (let k = starts[sr]; k < starts[sr + 1]; k += 3) {
+            const a = Math.max(spans[k], from), b = Math.min(spans[k + 1], to);
+            if (a >= b) continue;
+            if (spans[k + 2] === 1) {
+                // Opaque: the source replaces what is there.
+                for (let di = base + a, si = sr * sw + a, end = sr * sw + b; si < end; di++, si++)
+                    dw[di] = sw32[si];
+                continue;
+            }
+            for (let col = a, di = base + a, si = sr * sw + a; col < b; col++, di++, si++) {
+                const sa = s[si * 4 + 3], da = d[di * 4 + 3];
+                if (da === 0) {
+                    dw[di] = sw32[si];
+                    continue;
+                }
+                const ws = sa * 255, wd = da * (255 - sa), sum = ws + wd;
+                const o = di * 4, p = si * 4;
+                d[o] = (s[p] * ws + d[o] * wd) / sum;
+                d[o + 1] = (s[p + 1] * ws + d[o + 1] * wd) / sum;
+                d[o + 2] = (s[p + 2] * ws + d[o + 2] * wd) / sum;
+                d[o + 3] = sum / 255;
+            }
+        }
+    }
+}
+
+// The non-transparent stretches of each row of a sprite, found once: triples (from, to,
+// opaque) in `spans`, those of row r from rowStart[r] to rowStart[r + 1].
+function spanRuns(sprite) {
+    if (sprite.runs) return sprite.runs;
+    const { width, height, data } = sprite;
+    const rowStart = new Int32Array(height + 1), spans = [];
+    for (let r = 0; r < height; r++) {
+        rowStart[r] = spans.length;
+        let c = 0;
+        while (c < width) {
+            const kind = alphaKind(data[(r * width + c) * 4 + 3]);
+            let e = c + 1;
+            while (e < width && alphaKind(data[(r * width + e) * 4 + 3]) === kind) e++;
+            if (kind) spans.push(c, e, kind);
+            c = e;
+        }
+    }
+    rowStart[height] = spans.length;
+    sprite.runs = { rowStart, spans: Int32Array.from(spans) };
+    return sprite.runs;
+}
+
+// 0 transparent, 1 opaque, 2 in between.
+function alphaKind(alpha) {
+    return alpha === 0 ? 0 : alpha === 255 ? 1 : 2;
+}
+
+// A pixel buffer over RGBA bytes (an ImageData's data) of width × height pixels: the bytes
+// and the same memory as one word per pixel.
+export function pixelBuffer(width, height, data) {
+    return { width, height, data, words: new Uint32Array(data.buffer, data.byteOffset, width * height) };
+}

@@ -1,12 +1,16 @@
 // The page API's marker. Markers are not elements of the document: every marker of a map
 // is drawn on one canvas in the marker pane (MarkerCanvas), in stacking order, from one
-// image per icon address. Clicks, double clicks, hover (with the title in a tooltip
-// element) and drags are hit-tested on that canvas before the map sees the mouse
-// events; info windows are the map's popups. Marker events go out through GEvent.
+// image per icon address, at whole pixels as document markers are placed. The icons are
+// blended into one pixel buffer that goes to the canvas at once (a canvas drawing
+// thousands of images one call each takes seconds without a graphics processor); an image
+// whose pixels the page may not read is drawn by the canvas itself, in its place in the
+// order. Clicks, double clicks, hover (with the title in a tooltip element) and drags are
+// hit-tested on that canvas before the map sees the mouse events; info windows are the
+// map's popups. Marker events go out through GEvent.
 import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GEvent } from '../core/GEvent.js';
-import { G_DEFAULT_ICON, iconGeometry } from './GIcon.js';
+import { G_DEFAULT_ICON, iconGeometry, blendPixels, pixelBuffer } from './GIcon.js';
 import { hitMarker, byStacking, ringOf } from './geometry.js';
 
 // Icon images by address, shared by every marker of the page. An entry waits for its
@@ -28,6 +32,29 @@ export function iconImage(url) {
         images.set(url, entry);
     }
     return entry;
+}
+
+// The pixels of a loaded icon image at a drawn size in device pixels, made once per size;
+// null when the image comes from elsewhere and its pixels may not be read.
+function spriteOf(entry, width, height) {
+    if (!entry.sprites) entry.sprites = new Map();
+    const key = width + 'x' + height;
+    let sprite = entry.sprites.get(key);
+    if (sprite === undefined) {
+        sprite = null;
+        const c = document.createElement('canvas');
+        c.width = width;
+        c.height = height;
+        const ctx = c.getContext('2d');
+        ctx.drawImage(entry.img, 0, 0, width, height);
+        try {
+            sprite = pixelBuffer(width, height, ctx.getImageData(0, 0, width, height).data);
+        } catch (e) {
+            sprite = null;
+        }
+        entry.sprites.set(key, sprite);
+    }
+    return sprite;
 }
 
 let sequence = 0;
@@ -111,10 +138,10 @@ const MarkerCanvas = L.Renderer.extend({
         if (this._frame) { cancelAnimationFrame(this._frame); this._frame = 0; }
         const ctx = this._ctx, map = this._map;
         if (!ctx || !map || !this._bounds) return;
-        const b = this._bounds, s = this._scale;
+        const b = this._bounds, s = this._scale, c = this._container;
         const zoom = map.getZoom(), origin = map.getPixelOrigin();
-        ctx.setTransform(s, 0, 0, s, -b.min.x * s, -b.min.y * s);
-        ctx.clearRect(b.min.x, b.min.y, b.max.x - b.min.x, b.max.y - b.min.y);
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.clearRect(0, 0, c.width, c.height);
         const drawn = [];
         for (const m of this._markers) {
             if (m._hidden) { m._box = null; continue; }
@@ -123,7 +150,7 @@ const MarkerCanvas = L.Renderer.extend({
             const g = m._geo;
             const w = g.size ? g.size[0] : entry.ready ? entry.img.naturalWidth : 0;
             const h = g.size ? g.size[1] : entry.ready ? entry.img.naturalHeight : 0;
-            const ax = m._wx - origin.x, ay = m._wy - origin.y;
+            const ax = Math.round(m._wx - origin.x), ay = Math.round(m._wy - origin.y);
             const x = ax - g.anchor[0], y = ay - g.anchor[1];
             if (x > b.max.x || y > b.max.y || x + w < b.min.x || y + h < b.min.y) { m._box = null; continue; }
             m._box = { x, y, w, h, ring: m._ring };
@@ -131,12 +158,66 @@ const MarkerCanvas = L.Renderer.extend({
             drawn.push(m);
         }
         drawn.sort(byStacking);
+        this._paint(drawn);
+        this._drawn = drawn;
+    },
+
+    // Draws the markers in their order: blended into the pixel buffer, which goes to the
+    // canvas before an icon the canvas draws itself and at the end.
+    _paint(drawn) {
+        const ctx = this._ctx, c = this._container, b = this._bounds, s = this._scale;
+        let buffer = null, pending = false, painted = false;
+        const flush = () => {
+            if (!pending) return;
+            if (!painted) {
+                ctx.putImageData(buffer.image, 0, 0);
+            } else {
+                // Over what the canvas drew itself: through a second canvas, blended.
+                const over = this._over || (this._over = document.createElement('canvas'));
+                if (over.width !== c.width || over.height !== c.height) {
+                    over.width = c.width;
+                    over.height = c.height;
+                }
+                over.getContext('2d').putImageData(buffer.image, 0, 0);
+                ctx.drawImage(over, 0, 0);
+            }
+            buffer.data.fill(0);
+            pending = false;
+            painted = true;
+        };
         for (const m of drawn) {
             const entry = m._image;
-            if (entry.ready) ctx.drawImage(entry.img, m._box.x, m._box.y, m._box.w, m._box.h);
-            else if (!entry.failed) entry.waiting.add(this);
+            if (!entry.ready) {
+                if (!entry.failed) entry.waiting.add(this);
+                continue;
+            }
+            const box = m._box;
+            const w = Math.round(box.w * s), h = Math.round(box.h * s);
+            if (w <= 0 || h <= 0) continue;
+            const x = (box.x - b.min.x) * s, y = (box.y - b.min.y) * s;
+            const sprite = spriteOf(entry, w, h);
+            if (sprite) {
+                if (!buffer) buffer = this._buffer();
+                blendPixels(buffer, sprite, x, y);
+                pending = true;
+            } else {
+                flush();
+                ctx.drawImage(entry.img, x, y, w, h);
+                painted = true;
+            }
         }
-        this._drawn = drawn;
+        flush();
+    },
+
+    // The canvas-sized pixel buffer, empty.
+    _buffer() {
+        const c = this._container;
+        let buffer = this._pixels;
+        if (!buffer || buffer.width !== c.width || buffer.height !== c.height) {
+            const image = this._ctx.createImageData(c.width, c.height);
+            buffer = this._pixels = Object.assign(pixelBuffer(c.width, c.height, image.data), { image });
+        }
+        return buffer;
     },
 
     _layerPointOf(e) {
@@ -362,3 +443,92 @@ export class GMarker {
         return Number.isFinite(z) ? z : 0;
     }
 }
+
+// --- Info window on an element, with a maximised form --------------------------------
+// The street view figure opens its bubble on a document element (kept, not copied, so
+// that a panorama can live in it) and gives a larger element and a title to show when
+// the bubble is maximised. The map's info window (GMap2.getInfoWindow) maximises and
+// restores the open bubble and raises "maximizeend" / "restoreend" on itself; the marker
+// raises "infowindowbeforeclose" while the bubble's content is still in the document.
+
+function bubbleControls(infoWindow, actions) {
+    infoWindow.maximize = actions ? actions.maximize : () => {};
+    infoWindow.restore = actions ? actions.restore : () => {};
+}
+
+GMarker.prototype.openInfoWindow = function (content, opts) {
+    if (!this._map) return;
+    this.closeInfoWindow();
+    const o = opts || {};
+    const marker = this;
+    const infoWindow = this._map.getInfoWindow();
+    const box = document.createElement('div');
+    box.className = 'kv-infowindow';
+    const body = document.createElement('div');
+    body.className = 'kv-infowindow-body';
+    // A text is HTML, as for openInfoWindowHtml; an element is shown itself.
+    if (content && typeof content === 'object' && content.nodeType) body.appendChild(content);
+    else body.innerHTML = content === undefined || content === null ? '' : String(content);
+    box.appendChild(body);
+
+    let maximized = null;
+    let toggle = null;
+    const show = big => {
+        if (big === !!maximized) return;
+        GEvent.trigger(infoWindow, big ? 'maximizeclick' : 'restoreclick');
+        body.textContent = '';
+        if (big) {
+            maximized = document.createElement('div');
+            maximized.className = 'kv-infowindow-title';
+            maximized.textContent = o.maxTitle === undefined || o.maxTitle === null ? '' : String(o.maxTitle);
+            body.appendChild(maximized);
+            body.appendChild(o.maxContent);
+        } else {
+            maximized = null;
+            if (content && typeof content === 'object' && content.nodeType) body.appendChild(content);
+            else body.innerHTML = content === undefined || content === null ? '' : String(content);
+        }
+        toggle.textContent = big ? '\u2212' : '+';
+        toggle.title = big ? 'Küçült' : 'Büyüt';
+        popup.update();
+        GEvent.trigger(infoWindow, big ? 'maximizeend' : 'restoreend');
+    };
+    if (o.maxContent && o.maxContent.nodeType) {
+        toggle = document.createElement('a');
+        toggle.className = 'kv-infowindow-max';
+        toggle.href = '#';
+        toggle.textContent = '+';
+        toggle.title = 'Büyüt';
+        toggle.addEventListener('click', e => {
+            e.preventDefault();
+            show(!maximized);
+        });
+        box.insertBefore(toggle, body);
+    }
+
+    const g = this._geo || iconGeometry(this._icon);
+    const Bubble = L.Popup.extend({
+        onRemove(map) {
+            GEvent.trigger(marker, 'infowindowbeforeclose');
+            L.Popup.prototype.onRemove.call(this, map);
+        },
+    });
+    // Elements keep their own size: the bubble is as wide as its content.
+    const popup = new Bubble({ offset: [g.popupAnchor[0], g.popupAnchor[1] + 7], autoPan: true,
+        maxWidth: 4000, minWidth: 0 })
+        .setLatLng(this._latlng.toLeaflet())
+        .setContent(box);
+    popup.on('add', () => {
+        this._infoOpen = true;
+        if (toggle) bubbleControls(infoWindow, { maximize: () => show(true), restore: () => show(false) });
+        GEvent.trigger(this, 'infowindowopen');
+    });
+    popup.on('remove', () => {
+        if (this._popup === popup) this._popup = null;
+        this._infoOpen = false;
+        bubbleControls(infoWindow, null);
+        GEvent.trigger(this, 'infowindowclose');
+    });
+    this._popup = popup;
+    popup.openOn(this._map._leaflet);
+};

@@ -1,0 +1,15 @@
+// GIF pictures for the chart service's print images ("chof=gif"), which Qt can read but
+// not write: one frame, a 256-entry palette (the exact colours when there are at most
+// 255, otherwise a 6×7×6 colour cube) and one transparent entry for pixels whose alpha
+// is below one half.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace MapService::TGifWriter {
+
+// The GIF89a bytes of `image`; empty for a null image or a side above 65535 pixels.
+QByteArray Encode(const QImage &image);
+
+} // namespace MapService::TGifWriter

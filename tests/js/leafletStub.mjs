@@ -1,0 +1,112 @@
+// A stand-in for Leaflet and the few document calls the marker's info window makes, so
+// that the map API's marker can be loaded and driven under node (see the info window
+// test). Only what that code touches is here; nothing of it is drawn.
+class Evented {
+    on(type, fn) {
+        ((this._handlers ??= {})[type] ??= []).push(fn);
+        return this;
+    }
+    fire(type) {
+        for (const fn of (this._handlers?.[type] ?? []).slice()) fn({ type, target: this });
+        return this;
+    }
+}
+
+function extend(props) {
+    const Base = this;
+    class Sub extends Base {}
+    Object.assign(Sub.prototype, props);
+    Sub.extend = extend;
+    return Sub;
+}
+
+class Popup extends Evented {
+    constructor(options) {
+        super();
+        this.options = options || {};
+        this.updates = 0;
+    }
+    setLatLng(latlng) { this.latlng = latlng; return this; }
+    setContent(content) { this.content = content; return this; }
+    openOn(map) { map.openPopup(this); return this; }
+    update() { this.updates++; }
+    onAdd() {}
+    onRemove() {}
+}
+Popup.extend = extend;
+
+class Renderer {}
+Renderer.extend = extend;
+
+// The map: one popup at a time, removed as Leaflet does (onRemove, then "remove").
+export class StubLeafletMap {
+    openPopup(popup) {
+        if (this._popup) this.closePopup(this._popup);
+        this._popup = popup;
+        popup.onAdd(this);
+        popup.fire('add');
+    }
+    closePopup(popup) {
+        const p = popup || this._popup;
+        if (!p || p !== this._popup) return;
+        p.onRemove(this);
+        this._popup = null;
+        p.fire('remove');
+    }
+}
+
+export default { Popup, Renderer, popup: options => new Popup(options) };
+
+// Elements with children, text, HTML (kept as text), classes and click listeners.
+export class StubElement {
+    constructor(tag) {
+        this.tagName = tag.toUpperCase();
+        this.nodeType = 1;
+        this.childNodes = [];
+        this.parentNode = null;
+        this.className = '';
+        this.style = {};
+        this._text = '';
+        this._html = null;
+        this._listeners = {};
+    }
+    appendChild(child) { return this.insertBefore(child, null); }
+    insertBefore(child, ref) {
+        if (child.parentNode) child.parentNode.removeChild(child);
+        const at = ref ? this.childNodes.indexOf(ref) : -1;
+        if (at < 0) this.childNodes.push(child);
+        else this.childNodes.splice(at, 0, child);
+        child.parentNode = this;
+        return child;
+    }
+    removeChild(child) {
+        this.childNodes.splice(this.childNodes.indexOf(child), 1);
+        child.parentNode = null;
+        return child;
+    }
+    contains(node) {
+        for (let n = node; n; n = n.parentNode) if (n === this) return true;
+        return false;
+    }
+    set textContent(text) {
+        for (const c of this.childNodes.slice()) this.removeChild(c);
+        this._html = null;
+        this._text = String(text);
+    }
+    get textContent() {
+        return this._text + this.childNodes.map(c => c.textContent).join('');
+    }
+    set innerHTML(html) {
+        this.textContent = '';
+        this._html = String(html);
+    }
+    get innerHTML() { return this._html ?? ''; }
+    addEventListener(type, fn) { (this._listeners[type] ??= []).push(fn); }
+    click() {
+        const e = { type: 'click', defaultPrevented: false, preventDefault() { this.defaultPrevented = true; } };
+        for (const fn of this._listeners.click ?? []) fn(e);
+        return e;
+    }
+}
+
+export const stubDocument = { createElement: tag => new StubElement(tag) };
