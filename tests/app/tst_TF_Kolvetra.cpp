@@ -586,7 +586,7 @@ TEST_F(TF_KolvetraTest, FirstActivationPutsTheRecordsOnTheMapOnce)
     w->FormAktif();
     w->show();
     QApplication::setActiveWindow(w.get());
-    QTest::qWaitFor([&] { return builds > 0; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return builds > 0; }, 2000));
     EXPECT_EQ(builds, 1);
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -599,7 +599,7 @@ TEST_F(TF_KolvetraTest, ErrorWhileBuildingTheRecordsIsShownAndTheWindowGoesOn)
     QApplication::setActiveWindow(w.get()); // the first activation, through the window
     // Its work runs from the event loop, once the window is drawn.
     EXPECT_FALSE(Kolvetra::KayitlarYuklendi);
-    QTest::qWaitFor([] { return Kolvetra::KayitlarYuklendi; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Kolvetra::KayitlarYuklendi; }, 2000));
     EXPECT_TRUE(Kolvetra::KayitlarYuklendi);
     EXPECT_EQ(errors, QStringList{QStringLiteral("noktalar tablosu açılamadı")});
 
