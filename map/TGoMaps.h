@@ -92,7 +92,8 @@ public:
     TPointAddress ReturnAddress;
     TLatLon ReturnTSPLatLon;
     // Road distances (m) and travel times (s) between the route optimiser's points, by
-    // row and column as the page reports them; grown to fit the reported indexes.
+    // row and column as the page reports them. TSPSolver sizes them to its stop count for
+    // the length of the call; entries reported outside them are ignored.
     QVector<QVector<int>> TSPDistances;
     QVector<QVector<int>> TSPDurations;
 

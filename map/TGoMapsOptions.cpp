@@ -7,8 +7,6 @@
 #include "map/TGoMaps.h"
 #include "map/TGoMapsOverlayHook.h"
 
-#include <QNetworkProxy>
-
 using namespace TGMStatements;
 
 void TGoMaps::CreateDragZoomControl(bool declare)
@@ -46,17 +44,22 @@ void TGoMaps::ApplyEarthControls()
 
 void TGoMaps::ApplyProxy()
 {
-    // The proxy of the process's connections (the page loads and the service requests).
-    QNetworkProxy proxy(QNetworkProxy::NoProxy);
-    if (fMapConnection->UseProxy) {
-        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, fMapConnection->ProxyAddress,
-                              static_cast<quint16>(fMapConnection->ProxyPort));
-        if (!fMapConnection->ProxyUsername.isEmpty()) {
-            proxy.setUser(fMapConnection->ProxyUsername);
-            proxy.setPassword(fMapConnection->ProxyPassword);
-        }
+    // The proxy of the process's connections (the page loads and the service requests):
+    // none first, then the connection's proxy when it is on. A refused address leaves none;
+    // the result is not reported further.
+    ResetProxy();
+    if (!fMapConnection->UseProxy)
+        return;
+    const TMapConnection &c = *fMapConnection;
+    if (!c.ProxyUsername.isEmpty()) {
+        SetAuthProxy(c.ProxyAgent, c.ProxyAddress, c.ProxyUsername, c.ProxyPort, c.ProxyPassword);
+        return;
     }
-    QNetworkProxy::setApplicationProxy(proxy);
+    // A bare IPv6 address is bracketed before its port is joined to it.
+    const bool bareAddress6
+        = c.ProxyAddress.contains(QLatin1Char(':')) && !c.ProxyAddress.startsWith(QLatin1Char('['));
+    const QString address = bareAddress6 ? u'[' + c.ProxyAddress + u']' : c.ProxyAddress;
+    SetProxy(c.ProxyAgent, address + QLatin1Char(':') + QString::number(c.ProxyPort));
 }
 
 void TGoMaps::HideStreetViewMan()

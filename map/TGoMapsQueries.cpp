@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSettings>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 
@@ -316,16 +317,42 @@ bool TGoMaps::SaveMapScreenshot(const QString &filename)
 
 void TGoMaps::SaveHTMLSourceToFile(const QString &filename)
 {
-    const auto fail = [] { throw std::runtime_error("Fail to save HTML source."); };
+    // Statements sent earlier are settled first. Their failure is not this call's: the file
+    // is still written, and the failure is thrown afterwards as any wait would throw it.
+    std::exception_ptr earlier;
+    try {
+        if (fHost)
+            fHost->Flush();
+    } catch (const TScriptError &) {
+        earlier = std::current_exception();
+    }
+    const auto fail = [&earlier] {
+        // The earlier failure travels nested inside this call's own error.
+        if (!earlier)
+            throw std::runtime_error("Fail to save HTML source.");
+        try {
+            std::rethrow_exception(earlier);
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("Fail to save HTML source."));
+        }
+    };
     QFile file(filename);
     if (filename.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail();
-    const std::optional<QString> source = fHost ? fHost->DocumentSource() : std::nullopt;
+    std::optional<QString> source;
+    try {
+        source = fHost ? fHost->DocumentSource() : std::nullopt;
+    } catch (const TScriptError &) {
+        if (!earlier)
+            earlier = std::current_exception();
+    }
     if (!source)
         fail();
     const QByteArray bytes = source->toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush())
         fail();
+    if (earlier)
+        std::rethrow_exception(earlier);
 }
 
 bool TGoMaps::SetProxy(const QString & /*agent*/, const QString &server)

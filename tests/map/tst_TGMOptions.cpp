@@ -720,4 +720,57 @@ TEST_F(MapOptions, ProxySettingsBecomeTheProcesssProxy)
     EXPECT_TRUE(host->statements.isEmpty());
 }
 
+TEST_F(MapOptions, ApplyProxyResetsThenSetsTheConnectionsProxy)
+{
+    // Each case starts from another proxy in force, so "none" also shows it was reset.
+    const struct
+    {
+        const char *name;
+        bool use;
+        const char *address;
+        int port;
+        const char *user;
+        const char *password;
+        const char *host; // nullptr: no proxy afterwards
+    } cases[] = {
+        {"off", false, "vekil.local", 3128, "", "", nullptr},
+        {"off with credentials", false, "vekil.local", 3128, "ayse", "gizli", nullptr},
+        {"address and port", true, "vekil.local", 3128, "", "", "vekil.local"},
+        {"ip address", true, "10.0.0.7", 8080, "", "", "10.0.0.7"},
+        {"bare ipv6 address", true, "fd00::7", 3128, "", "", "fd00::7"},
+        {"bracketed ipv6 address", true, "[fd00::7]", 3128, "", "", "fd00::7"},
+        {"credentials", true, "vekil.local", 3128, "ayse", "gizli", "vekil.local"},
+        {"empty address", true, "", 3128, "", "", nullptr},
+        {"empty address with credentials", true, "", 3128, "ayse", "gizli", nullptr},
+        {"space in address", true, "vekil local", 3128, "", "", nullptr},
+        {"port inside the address", true, "vekil.local:8080", 3128, "", "", nullptr},
+        {"port out of range", true, "vekil.local", 70000, "", "", nullptr},
+        {"port out of range with credentials", true, "vekil.local", 0, "ayse", "gizli", nullptr},
+    };
+    for (const auto &k : cases) {
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("eski.local"), 1,
+                          QStringLiteral("eski"), QStringLiteral("eski")));
+        TMapConnection *c = maps->MapConnection();
+        c->UseProxy = k.use;
+        c->ProxyAddress = QLatin1String(k.address);
+        c->ProxyPort = k.port;
+        c->ProxyUsername = QLatin1String(k.user);
+        c->ProxyPassword = QLatin1String(k.password);
+        c->ProxyAgent = QStringLiteral("Kolvetra");
+        maps->ApplyProxy();
+        const QNetworkProxy p = QNetworkProxy::applicationProxy();
+        if (!k.host) {
+            EXPECT_EQ(p.type(), QNetworkProxy::NoProxy) << k.name;
+            continue;
+        }
+        EXPECT_EQ(p.type(), QNetworkProxy::HttpProxy) << k.name;
+        EXPECT_EQ(p.hostName(), QLatin1String(k.host)) << k.name;
+        EXPECT_EQ(p.port(), k.port) << k.name;
+        EXPECT_EQ(p.user(), QLatin1String(k.user)) << k.name;
+        EXPECT_EQ(p.password(), QLatin1String(k.password)) << k.name;
+    }
+    EXPECT_TRUE(host->statements.isEmpty());
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "platform/mapservice/TMapService.h"
 
 #include "tests/support/QtPrinters.h"
+#include <QColor>
+#include <QImage>
 #include <QLocale>
 #include <cmath>
 #include <functional>
@@ -416,6 +418,52 @@ TEST_F(PageBrowser, UncaughtPageErrorReachesTheHostWithItsPlace)
     errors.removeLast(); // the handler's own report just above
     // The host goes on.
     EXPECT_EQ(evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, RouteDrawnBeforeTheLandStaysAboveIt)
+{
+    // A second map in a box over the top left corner of the view. Its polyline is drawn in
+    // the statement that shows the map; the land (data already in the page) is drawn only
+    // after the statement, so the land's canvas comes second.
+    const QString before = evaluate(QStringLiteral(
+        "(function(){var box = document.createElement('div'); box.id = 'kvPaneBox';"
+        "box.style.cssText = 'position:fixed;left:0;top:0;width:300px;height:200px;"
+        "z-index:100000;';"
+        "document.body.appendChild(box);"
+        "window.kvPaneMap = new GMap2(box); window.kvPaneLand = false;"
+        "GEvent.addListener(kvPaneMap, 'tilesloaded', function(){ kvPaneLand = true; });"
+        "kvPaneMap.setCenter(new GLatLng(38.5, 33), 6);"
+        "kvPaneMap.addOverlay(new GPolyline([new GLatLng(38.5, 29), new GLatLng(38.5, 37)],"
+        "  '#ff00ff', 10, 1));"
+        "return kvPaneLand + ' ' + box.querySelectorAll('canvas').length;})()"));
+    ASSERT_EQ(before, QStringLiteral("false 1"));
+    TGMWaits::WaitUntil(
+        [&] { return evaluate(QStringLiteral("kvPaneLand")) == QLatin1String("true"); }, 5000);
+    ASSERT_EQ(evaluate(QStringLiteral("kvPaneLand")), QStringLiteral("true"));
+    // The route's colour and the land's (#f2efe9) within the box. The view's picture may
+    // lag the page by a few frames: it is taken again until it shows both.
+    int route = 0, land = 0;
+    const auto countColours = [&] {
+        const QImage view = maps->GetMapScreenshot().convertToFormat(QImage::Format_RGB32);
+        const QRect box = QRect(0, 0, 300, 200).intersected(view.rect());
+        route = land = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor c = view.pixelColor(x, y);
+                if (c.red() > 230 && c.green() < 40 && c.blue() > 230)
+                    ++route;
+                else if (c == QColor(0xf2, 0xef, 0xe9))
+                    ++land;
+            }
+        return land > 1000 && route > 0;
+    };
+    TGMWaits::WaitUntil(countColours, 3000);
+    maps->ExecJScript(QStringLiteral("kvPaneMap._leaflet.remove();"
+                                     "document.getElementById('kvPaneBox').remove();"));
+    EXPECT_GT(land, 1000);
+    // The line crosses the whole box, 10 pixels wide.
+    EXPECT_GT(route, 300 * 8);
     EXPECT_EQ(errors, QStringList());
 }
 

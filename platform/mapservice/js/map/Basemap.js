@@ -3,6 +3,9 @@
 // service configures a tile address for that type.
 import L from '../vendor.js';
 
+// The pane of the offline basemap.
+export const BASEMAP_PANE = 'kvBasemapPane';
+
 const config = () => window.__kolvetraConfig || {};
 let dataPromise = null;
 
@@ -26,7 +29,12 @@ export class Basemap {
         this._map = map;
         this._onLoaded = onLoaded;
         this._layers = [];
-        this._renderer = L.canvas({ padding: 0.5 });
+        // The land and borders have a pane of their own below the overlay pane (and below
+        // the tile pane, where content layers such as traffic draw): whichever canvas comes
+        // first, the map's routes and shapes stay above the land.
+        const pane = map.getPane(BASEMAP_PANE) || map.createPane(BASEMAP_PANE);
+        pane.style.zIndex = 150;
+        this._renderer = L.canvas({ padding: 0.5, pane: BASEMAP_PANE });
     }
 
     // Shows the given map type; calls onLoaded once it is drawn.
@@ -47,13 +55,13 @@ export class Basemap {
         loadData().then(data => {
             if (this._token !== token) return;
             const land = L.geoJSON(data.land, {
-                renderer: this._renderer, interactive: false,
+                renderer: this._renderer, pane: BASEMAP_PANE, interactive: false,
                 style: { stroke: false, fill: true, fillColor: style.land, fillOpacity: 1 },
             }).addTo(this._map);
             this._layers.push(land);
             if (style.border) {
                 const borders = L.geoJSON(data.borders, {
-                    renderer: this._renderer, interactive: false,
+                    renderer: this._renderer, pane: BASEMAP_PANE, interactive: false,
                     style: { color: style.border, weight: style.borderWidth, fill: false },
                 }).addTo(this._map);
                 this._layers.push(borders);
