@@ -4,7 +4,7 @@
 // the page.
 #include "platform/mapservice/TChartImages.h"
 
-#include "platform/mapservice/TGifWriter.h"
+#include "platform/image/GifWriter.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -318,7 +318,7 @@ QByteArray ChartBytes(const QUrlQuery &query, TChartFormat format)
     const QImage image = Chart(query);
     if (image.isNull())
         return {};
-    return format == TChartFormat::Gif ? TGifWriter::Encode(image) : toPng(image);
+    return format == TChartFormat::Gif ? GifWriter::encode(image) : toPng(image);
 }
 
 QByteArray MimeType(TChartFormat format)

@@ -2,7 +2,7 @@
 // prepared texts row by row.
 #include "platform/report/ReportExport.h"
 
-#include "platform/report/GifWriter.h"
+#include "platform/image/GifWriter.h"
 #include "platform/report/PageRenderer.h"
 
 #include <QBuffer>

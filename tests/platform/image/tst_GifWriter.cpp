@@ -1,19 +1,17 @@
 // The GIF writer, read back with Qt's own GIF reader: exact colours and the transparent
 // entry for small palettes, the colour cube for many colours, and long images whose
 // code table fills up and starts again.
-#include "platform/mapservice/TGifWriter.h"
+#include "platform/image/GifWriter.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-using namespace MapService;
-
 namespace {
 
 QImage gifRoundTrip(const QImage &image)
 {
-    const QByteArray bytes = TGifWriter::Encode(image);
+    const QByteArray bytes = GifWriter::encode(image);
     EXPECT_TRUE(bytes.startsWith("GIF89a"));
     EXPECT_TRUE(bytes.endsWith(';'));
     return QImage::fromData(bytes, "GIF").convertToFormat(QImage::Format_ARGB32);
@@ -87,7 +85,7 @@ TEST(GifWriter, PicturesReadBackAsWritten)
 
 TEST(GifWriter, NothingForNoPicture)
 {
-    EXPECT_TRUE(TGifWriter::Encode(QImage()).isEmpty());
+    EXPECT_TRUE(GifWriter::encode(QImage()).isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // GIF89a writer: palette, graphic control block with the transparent index, and the
 // image data compressed with variable-width LZW (codes of 9 to 12 bits, a clear code
 // whenever the table is full), as every GIF reader expects.
-#include "platform/mapservice/TGifWriter.h"
+#include "platform/image/GifWriter.h"
 
 #include <QHash>
 #include <QVector>
 
-namespace MapService::TGifWriter {
+namespace GifWriter {
 
 namespace {
 
@@ -164,7 +164,7 @@ void putWord(QByteArray &out, int value)
 
 } // namespace
 
-QByteArray Encode(const QImage &image)
+QByteArray encode(const QImage &image)
 {
     if (image.isNull() || image.width() > 0xffff || image.height() > 0xffff)
         return {};
@@ -199,4 +199,4 @@ QByteArray Encode(const QImage &image)
     return out;
 }
 
-} // namespace MapService::TGifWriter
+} // namespace GifWriter

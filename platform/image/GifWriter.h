@@ -1,4 +1,4 @@
-// GIF pictures for the chart service's print images ("chof=gif"), which Qt can read but
+// GIF pictures (the chart service's "chof=gif", the report's picture export), which Qt can read but
 // not write: one frame, a 256-entry palette (the exact colours when there are at most
 // 255, otherwise a 6×7×6 colour cube) and one transparent entry for pixels whose alpha
 // is below one half.
@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QImage>
 
-namespace MapService::TGifWriter {
+namespace GifWriter {
 
 // The GIF89a bytes of `image`; empty for a null image or a side above 65535 pixels.
-QByteArray Encode(const QImage &image);
+QByteArray encode(const QImage &image);
 
-} // namespace MapService::TGifWriter
+} // namespace GifWriter
