@@ -239,6 +239,8 @@ public:
     bool SaveMapScreenshot(const QString &filename);
     // Writes the page's current HTML source to the file (created or emptied first); throws
     // std::runtime_error "Fail to save HTML source." when there is none or it cannot be written.
+    // A failure of a statement sent earlier is not lost: thrown after the file is written, or
+    // nested in that error when the source could not be saved.
     void SaveHTMLSourceToFile(const QString &filename);
     // The process's proxy, used by the browser and the HTTP fetch thread (loopback addresses,
     // and for the fetch also names without a dot, go around it). `server` is "host[:port]",
