@@ -98,34 +98,62 @@ double PageCpuSeconds()
 
 // Milliseconds from the first statement run to the first frame drawn after the last, and
 // to the first frame drawn with every marker icon loaded (and so drawn). The statements
-// reach the page as the map host sends them: in bundles of 1 000, one message each, every
-// statement run on its own at global scope.
+// reach the page as the map host sends them: in bundles of 1 000, one message each, run by
+// the host's own page runner (its web channel replaced by one that records failures).
 struct BuildTimes
 {
     double FirstFrame = -1;
     double IconsDrawn = -1;
+    double InRunner = -1; // time spent in the page runner itself
 };
+
+// The map host's page runner, once per document, with a web channel of its own that
+// answers at once and keeps the first failed statement's error in `window.__failed`.
+// KOLVETRA_BENCH_PAGE_RUNNER names another version of the runner file to compare with.
+void InstallRunner(QWebEnginePage *page)
+{
+    if (Eval(page, QStringLiteral("typeof window.__kolvetraRun === 'function'")).toBool())
+        return;
+    const QString path
+        = qEnvironmentVariable("KOLVETRA_BENCH_PAGE_RUNNER",
+                               QStringLiteral(KOLVETRA_SOURCE_DIR "/map/scripts/external.js"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the page runner %s is missing", qPrintable(path));
+    Eval(page,
+         QStringLiteral("window.qt = {webChannelTransport: {}};"
+                        "window.QWebChannel = function (transport, ready) { ready({objects: "
+                        "{external: {DecodeJScript() {}, Hello() {}, Invoke() {}, "
+                        "ScriptDone(n, e) { window.__failed = window.__failed || (n + ': ' + e); "
+                        "}}}}); };")
+             + QString::fromUtf8(file.readAll()));
+    if (!Eval(page, QStringLiteral("typeof window.__kolvetraRun === 'function'")).toBool())
+        qFatal("the page runner did not install");
+}
 
 BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
 {
-    Eval(page, QStringLiteral(
-                   "window.__t = -1; window.__ti = -1; window.__t0 = -1; window.__failed = '';"
-                   "window.__bundle = codes => { if (window.__t0 < 0) window.__t0 = "
-                   "performance.now(); for (const c of codes) { try { (0, eval)(c); } catch (e) "
-                   "{ window.__failed = window.__failed || String(e); } } };"
-                   "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
-                   "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
-                   "if (loading) { requestAnimationFrame(window.__icons); return; }"
-                   "requestAnimationFrame(() => requestAnimationFrame(() => { window.__ti = "
-                   "performance.now() - window.__t0; })); };"
-                   "window.__drawn = () => requestAnimationFrame(() => requestAnimationFrame(() "
-                   "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
+    Eval(page,
+         QStringLiteral(
+             "window.__t = -1; window.__ti = -1; window.__t0 = -1; window.__failed = '';"
+             "window.__inRunner = 0;"
+             "window.__bundle = (first, codes) => { if (window.__t0 < 0) window.__t0 = "
+             "performance.now(); const r0 = performance.now(); window.__kolvetraRun(first, codes, "
+             "false); window.__inRunner += performance.now() - r0; };"
+             "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
+             "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
+             "if (loading) { requestAnimationFrame(window.__icons); return; }"
+             "requestAnimationFrame(() => requestAnimationFrame(() => { window.__ti = "
+             "performance.now() - window.__t0; })); };"
+             "window.__drawn = () => requestAnimationFrame(() => requestAnimationFrame(() "
+             "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
+    InstallRunner(page);
     constexpr int bundle = 1000;
     for (qsizetype first = 0; first < statements.size(); first += bundle) {
         QJsonArray codes;
         for (qsizetype i = first; i < std::min(statements.size(), first + bundle); ++i)
             codes.append(statements.at(i));
-        QString call = QStringLiteral("window.__bundle(")
+        QString call = QStringLiteral("window.__bundle(%1, ").arg(first + 1)
                        + QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))
                        + QStringLiteral(");");
         if (first + bundle >= statements.size())
@@ -140,6 +168,7 @@ BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
         times.IconsDrawn = Eval(page, QStringLiteral("window.__ti")).toDouble();
     }
     times.FirstFrame = Eval(page, QStringLiteral("window.__t")).toDouble();
+    times.InRunner = Eval(page, QStringLiteral("window.__inRunner")).toDouble();
     const QString failed = Eval(page, QStringLiteral("window.__failed")).toString();
     if (!failed.isEmpty())
         qWarning("a statement failed: %s", qPrintable(failed));
@@ -333,6 +362,7 @@ int main(int argc, char **argv)
 
     Figures::print("build_10k_markers_s", build.FirstFrame / 1000, "s");
     Figures::print("build_10k_markers_one_script_s", oneScript / 1000, "s");
+    Figures::print("build_10k_markers_in_runner_s", build.InRunner / 1000, "s");
     Figures::print("build_10k_markers_icons_drawn_s", build.IconsDrawn / 1000, "s");
     Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");

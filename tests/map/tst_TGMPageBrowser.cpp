@@ -4,6 +4,7 @@
 #include "map/TGMOptions.h"
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
+#include "map/TScriptHost.h"
 #include "platform/mapservice/TMapService.h"
 
 #include "tests/support/QtPrinters.h"
@@ -464,6 +465,70 @@ TEST_F(PageBrowser, RouteDrawnBeforeTheLandStaysAboveIt)
     EXPECT_GT(land, 1000);
     // The line crosses the whole box, 10 pixels wide.
     EXPECT_GT(route, 300 * 8);
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, StatementsSentTogetherRunInOrderEachWithItsOwnFailure)
+{
+    // Each case's statements are posted at once, so they reach the page as one bundle;
+    // `check` is then read in the page. A failure names its own statement, the ones before
+    // it have run, the ones after it are skipped, and the next bundle runs again.
+    struct Case
+    {
+        const char *name;
+        QStringList statements;
+        QString failure; // text the error holds, with its statement; empty: none
+        QString check;
+        QString expected;
+    } cases[] = {
+        {"declarations reach later statements",
+         {QStringLiteral("var kvBundleA = 1; // a line comment ends this statement"),
+          QStringLiteral("function kvBundleF() { return kvBundleA + 1; }"),
+          QStringLiteral("let kvBundleLocal = 5; window.kvBundleSum = kvBundleF() + kvBundleLocal"),
+          QStringLiteral("(function () { window.kvBundleLocalSeen = typeof kvBundleLocal; })()")},
+         QString(),
+         QStringLiteral("kvBundleSum + ' ' + kvBundleLocalSeen"),
+         QStringLiteral("7 undefined")},
+        {"syntax error in the middle",
+         {QStringLiteral("window.kvSyntax1 = 1;"), QStringLiteral("window.kvSyntax2 = (;"),
+          QStringLiteral("window.kvSyntax3 = 1;")},
+         QStringLiteral("SyntaxError: Unexpected token ';' (statement: window.kvSyntax2 = (;)"),
+         QStringLiteral("window.kvSyntax1 + ' ' + window.kvSyntax2 + ' ' + window.kvSyntax3"),
+         QStringLiteral("1 undefined undefined")},
+        {"statement that opens a block it does not close",
+         {QStringLiteral("window.kvOpen1 = 1;"), QStringLiteral("if (window.kvOpen1) {"),
+          QStringLiteral("window.kvOpen3 = 1; }")},
+         QStringLiteral("(statement: if (window.kvOpen1) {)"),
+         QStringLiteral("window.kvOpen1 + ' ' + window.kvOpen3"),
+         QStringLiteral("1 undefined")},
+        {"runtime error in the middle",
+         {QStringLiteral("window.kvRun1 = 1;"),
+          QStringLiteral("window.kvRun2 = 1; kvNoSuchFunction(); window.kvRun2 = 2;"),
+          QStringLiteral("window.kvRun3 = 1;")},
+         QStringLiteral("ReferenceError: kvNoSuchFunction is not defined (statement: "
+                        "window.kvRun2 = 1; kvNoSuchFunction(); window.kvRun2 = 2;)"),
+         QStringLiteral("window.kvRun1 + ' ' + window.kvRun2 + ' ' + window.kvRun3"),
+         QStringLiteral("1 1 undefined")},
+    };
+    TScriptHost *host = maps->ScriptHost();
+    ASSERT_NE(host, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &statement : c.statements)
+            host->PostScript(statement);
+        QString failure;
+        try {
+            host->Flush();
+        } catch (const TScriptError &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (c.failure.isEmpty())
+            EXPECT_EQ(failure, QString());
+        else
+            EXPECT_TRUE(failure.contains(c.failure)) << failure.toStdString();
+        EXPECT_EQ(evaluate(c.check), c.expected);
+        EXPECT_EQ(evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
+    }
     EXPECT_EQ(errors, QStringList());
 }
 
