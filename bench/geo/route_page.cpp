@@ -5,6 +5,7 @@
 // fetch of the same route from the service (the floor of the page's part).
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
+#include "bench/support/PageFiles.h"
 #include "map/directions/TDirections.h"
 #include "platform/geoservices/TGeoServices.h"
 
@@ -23,17 +24,7 @@ namespace {
 
 QVariant Eval(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return result;
+    return PageFiles::Eval(page, script, 60000, 5);
 }
 
 // Runs the direction's statements in the page and routes what the page reports.
@@ -111,28 +102,8 @@ int main(int argc, char **argv)
     const quint16 geoPort = geo.listen(QHostAddress::LocalHost, 0);
 
     QTcpServer files;
-    QObject::connect(&files, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket *s = files.nextPendingConnection())
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                const QString path = QString::fromLatin1(s->readAll().split(' ').value(1));
-                const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
-                const QString file
-                    = path == QLatin1String("/page.html")
-                          ? root + QStringLiteral("/tests/fixtures/directions/page.html")
-                      : path.startsWith(QLatin1String("/js/vendor/leaflet/"))
-                          ? root + QStringLiteral("/node_modules/leaflet/dist/") + path.mid(19)
-                      : path.startsWith(QLatin1String("/scripts/"))
-                          ? root + QStringLiteral("/map") + path
-                          : root + QStringLiteral("/platform/mapservice") + path;
-                QFile f(file);
-                const QByteArray body = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                const QByteArray type = file.endsWith(".js") ? "text/javascript" : "text/html";
-                s->write("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
-                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                s->disconnectFromHost();
-            });
-    });
-    if (!geoPort || !files.listen(QHostAddress::LocalHost, 0)) {
+    if (!geoPort
+        || !PageFiles::Serve(files, QStringLiteral("tests/fixtures/directions/page.html"))) {
         std::fprintf(stderr, "bench_route_page: no loopback port\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 // panned; and one drawing of the 10 000 markers.
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
+#include "bench/support/PageFiles.h"
 #include "map/overlays/TMapOverlays.h"
 
 #include <QApplication>
@@ -25,17 +26,7 @@ namespace {
 
 QVariant Eval(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &v) {
-        result = v;
-        done = true;
-    });
-    QElapsedTimer t;
-    t.start();
-    while (!done && t.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return result;
+    return PageFiles::Eval(page, script, 120000, 20);
 }
 
 class NullOwner : public TOverlayOwner
@@ -233,26 +224,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTcpServer server;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket *s = server.nextPendingConnection())
-            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
-                const QString path = QString::fromLatin1(s->readAll().split(' ').value(1));
-                const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
-                QString file
-                    = path == QLatin1String("/page.html")
-                          ? root + QStringLiteral("/tests/fixtures/overlays/page.html")
-                      : path.startsWith(QLatin1String("/js/vendor/leaflet/"))
-                          ? root + QStringLiteral("/node_modules/leaflet/dist/") + path.mid(19)
-                          : root + QStringLiteral("/platform/mapservice") + path;
-                QFile f(file);
-                const QByteArray body = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                const QByteArray type = file.endsWith(".js") ? "text/javascript" : "text/html";
-                s->write("HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: "
-                         + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                s->disconnectFromHost();
-            });
-    });
-    server.listen(QHostAddress::LocalHost, 0);
+    PageFiles::Serve(server, QStringLiteral("tests/fixtures/overlays/page.html"));
     QWebEngineView view;
     view.resize(1000, 700);
     view.show();
