@@ -67,9 +67,12 @@ void TGMExternal::handleNext()
         return;
     Message message = std::move(fQueue.front());
     fQueue.pop_front();
+    // Counted before it is handled: a statement that the handler itself runs waits for
+    // the messages the page sent before it, this one included, and this one cannot end
+    // before its handler returns.
+    fReceived(message.document);
     if (message.call)
         message.call();
-    fReceived(message.document);
 }
 
 QVariant TGMExternal::Invoke(const QString &name, const QVariantList &args)

@@ -22,13 +22,23 @@ int &maxWait()
     return value;
 }
 
+void dispatchBlocking()
+{
+    // A wait inside the handler of a posted event (a page message) would not see the
+    // events posted behind that one until something new is posted: the web engine posts
+    // its pending work once and waits for it to run, so the page's answers would never
+    // come. They are sent here before blocking.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+}
+
 void dispatchFor(int ms)
 {
     // A timer is an event too: it wakes the blocking wait when nothing else comes.
     QTimer wake;
     wake.setSingleShot(true);
     wake.start(std::max(0, ms));
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    dispatchBlocking();
 }
 
 } // namespace
@@ -70,7 +80,7 @@ bool WaitUntil(const std::function<bool()> &done, int limitMs)
     while (!done()) {
         if (clock.elapsed() >= limit)
             return done();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+        dispatchBlocking();
     }
     return true;
 }

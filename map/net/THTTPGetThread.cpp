@@ -182,8 +182,12 @@ QString HTTPGetText(const QString &aURL)
                          &QThread::requestInterruption, Qt::DirectConnection);
     }
     if (QAbstractEventDispatcher::instance()) {
-        while (!gDone.load(std::memory_order_acquire) && !thread->isFinished())
+        while (!gDone.load(std::memory_order_acquire) && !thread->isFinished()) {
+            // Events posted behind the one whose handler waits here are sent first: a
+            // nested loop would not dispatch them until something new is posted.
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
     thread->wait();
     const bool done = gDone.load(std::memory_order_acquire);

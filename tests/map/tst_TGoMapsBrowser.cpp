@@ -177,15 +177,25 @@ TEST_F(MapBrowser, HandlerMayRunAStatementWhileAnotherWaits)
 {
     buildGateway(service->gatewayUrl().toString());
     ASSERT_TRUE(TGoMaps::MapReady);
+    // No later page message (tiles loaded…) may be what lets the inner wait end.
+    TGMWaits::WaitWithMessages(1000);
     TGMWaits::SetMaxWaitMs(5000);
+    QString innerError = QStringLiteral("not run");
     auto c = QObject::connect(maps, &TGoMaps::OnMapDblClick, maps, [&](QObject *, double, double) {
-        maps->ExecJScript(QStringLiteral("window.kvInner = (window.kvInner || 0) + 1;"));
+        // The inner wait must end on its own answer, not by giving up.
+        try {
+            maps->ExecJScript(QStringLiteral("window.kvInner = (window.kvInner || 0) + 1;"));
+            innerError.clear();
+        } catch (const TScriptError &e) {
+            innerError = QString::fromStdString(e.what());
+        }
     });
     // The outer statement's answer must still be found after the inner one was handled.
     EXPECT_NO_THROW(maps->ExecJScript(QStringLiteral(
         "external.DecodeJScript('map', 'dblclick', 1, 2, '', ''); window.kvOuter = 1;")));
     QObject::disconnect(c);
     TGMWaits::SetMaxWaitMs(30000);
+    EXPECT_EQ(innerError, QString());
     EXPECT_EQ(evaluate(QStringLiteral("window.kvInner + ',' + window.kvOuter")),
               QStringLiteral("1,1"));
 }
