@@ -289,6 +289,8 @@ TEST_F(PageBrowser, StreetViewWithoutImageryReportsNoPanorama)
                               [&](QObject *, int code) { codes << code; });
     maps->ExecJScript(QStringLiteral("map.addOverlay(svmarker); panorama = {}; onDragEnd();"));
     TGMWaits::WaitUntil([&] { return !codes.isEmpty(); }, 3000);
+    // The page reports it once: a second report would come soon after.
+    TGMWaits::WaitWithMessages(300);
     QObject::disconnect(c);
     EXPECT_EQ(codes, QList<int>{600});
     maps->ExecJScript(QStringLiteral("panorama = null; map.removeOverlay(svmarker);"));
@@ -318,6 +320,8 @@ TEST_F(PageBrowser, StreetViewBubbleShowsItsElementsAndClosesOnNoPanorama)
         "  !!big.querySelector('.kv-streetview-empty')]).join(' ');})()"));
     EXPECT_EQ(seen, QStringLiteral("true true true 200px Street View 300pxx500px true true"));
     TGMWaits::WaitUntil([&] { return !codes.isEmpty(); }, 3000);
+    // The page reports it once: a second report would come soon after.
+    TGMWaits::WaitWithMessages(300);
     QObject::disconnect(c);
     EXPECT_EQ(codes, QList<int>{600});
     // The error closed the bubble, and the panorama went with it.

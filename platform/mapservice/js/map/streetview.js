@@ -32,10 +32,20 @@ export class GStreetviewPanorama {
             this._note.textContent = 'Sokak görünümü yok';
             this._container.appendChild(this._note);
         }
-        setTimeout(() => GEvent.trigger(this, 'error', G_STREETVIEW_NO_NEARBY_PANO), 0);
+        this._pending = 0;
+        // A place given at once is looked up at once; otherwise setLocationAndPOV asks.
+        if (this._options.latlng) this._noPanorama();
+    }
+    // One "no panorama" answer per place asked for; none once the panorama is removed.
+    _noPanorama() {
+        clearTimeout(this._pending);
+        this._pending = setTimeout(() => {
+            this._pending = 0;
+            GEvent.trigger(this, 'error', G_STREETVIEW_NO_NEARBY_PANO);
+        }, 0);
     }
     setLocationAndPOV() {
-        setTimeout(() => GEvent.trigger(this, 'error', G_STREETVIEW_NO_NEARBY_PANO), 0);
+        if (!this._removed) this._noPanorama();
     }
     setContainer(container) {
         if (this._note && container) container.appendChild(this._note);
@@ -47,6 +57,8 @@ export class GStreetviewPanorama {
     show() { this._hidden = false; if (this._note) this._note.style.display = 'flex'; }
     isHidden() { return this._hidden; }
     remove() {
+        this._removed = true;
+        clearTimeout(this._pending);
         if (this._note && this._note.parentNode) this._note.parentNode.removeChild(this._note);
         this._note = null;
     }
