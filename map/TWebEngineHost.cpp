@@ -11,10 +11,9 @@
 #include "map/TGMWebPage.h"
 #include "map/TGoMaps.h"
 #include "map/TScriptHostLibrary.h"
+#include "map/TScriptLiteral.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QMenu>
 #include <QWebChannel>
 #include <QWebEngineProfile>
@@ -178,18 +177,18 @@ void TWebEngineHost::AllowOrigin(const QUrl &url)
     fInterceptor->AllowOrigin(url);
 }
 
-void TWebEngineHost::sendBuffer(bool sync)
+void TWebEngineHost::sendBuffer(bool sync, bool more)
 {
-    if (fBuffer.isEmpty())
+    // An empty part still ends an open hold.
+    if (fBuffer.isEmpty() && !fHoldOpen)
         return;
-    QJsonArray codes;
-    for (const QString &code : std::as_const(fBuffer))
-        codes.append(code);
-    const QString call
-        = QStringLiteral("window.__kolvetraRun ? window.__kolvetraRun(%1, %2, %3) : 'nohost'")
-              .arg(fBufferFirst)
-              .arg(QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact)),
-                   sync ? QStringLiteral("true") : QStringLiteral("false"));
+    fHoldOpen = more;
+    // One pass over the statements, written as string literals (the page evaluates them).
+    QString call = QStringLiteral("window.__kolvetraRun ? window.__kolvetraRun(");
+    call += QString::number(fBufferFirst) + QLatin1Char(',');
+    call += TScriptLiteral::Array(fBuffer);
+    call += sync ? QLatin1String(",true") : QLatin1String(",false");
+    call += more ? QLatin1String(",true) : 'nohost'") : QLatin1String(",false) : 'nohost'");
     fBuffer.clear();
     fBufferFirst = fSequence + 1;
     if (!sync) {
@@ -223,9 +222,10 @@ void TWebEngineHost::PostScript(const QString &script)
         fPosted.erase(fPosted.begin());
     fBuffer.append(script);
     // Statements travel in bundles: one message to the page per bundle, not per statement.
-    if (fBuffer.size() >= 1000) {
-        sendBuffer(false);
-    } else if (!fSendQueued) {
+    // A bundle cut by its size is followed by more of the run; the queued send ends it.
+    if (fBuffer.size() >= 1000)
+        sendBuffer(false, true);
+    if (!fSendQueued) {
         fSendQueued = true;
         QMetaObject::invokeMethod(
             this,
@@ -248,7 +248,7 @@ void TWebEngineHost::ExecuteScript(const QString &script)
 
 void TWebEngineHost::Flush()
 {
-    if (fPosted.isEmpty() && fPendingError.isEmpty() && fBuffer.isEmpty())
+    if (fPosted.isEmpty() && fPendingError.isEmpty() && fBuffer.isEmpty() && !fHoldOpen)
         return;
     ExecuteScript(QString());
 }

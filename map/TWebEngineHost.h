@@ -53,7 +53,9 @@ private:
     void scriptDone(int sequence, const QString &error);
     void waitFor(int sequence, const QString &script);
     // Sends the buffered statements (the last one answered when `sync`).
-    void sendBuffer(bool sync);
+    // `more`: the buffer was cut by its size and the run goes on, so the page holds its
+    // drawing until a part without it.
+    void sendBuffer(bool sync, bool more = false);
     void installPageScripts();
 
     QWebEngineView *fView = nullptr;
@@ -84,4 +86,5 @@ private:
     QStringList fBuffer;  // statements not yet sent to the page
     int fBufferFirst = 1; // sequence number of fBuffer's first statement
     bool fSendQueued = false;
+    bool fHoldOpen = false; // a part with `more` went out and no part without it since
 };

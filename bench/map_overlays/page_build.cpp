@@ -8,6 +8,7 @@
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
 #include "bench/support/PageFiles.h"
+#include "map/TScriptLiteral.h"
 #include "map/overlays/TMapOverlays.h"
 
 #include <QApplication>
@@ -89,13 +90,15 @@ double PageCpuSeconds()
 
 // Milliseconds from the first statement run to the first frame drawn after the last, and
 // to the first frame drawn with every marker icon loaded (and so drawn). The statements
-// reach the page as the map host sends them: in bundles of 1 000, one message each, run by
-// the host's own page runner (its web channel replaced by one that records failures).
+// reach the page as the map host sends them: in bundles of 1 000, one message each, all but
+// the last saying that more follow, run by the host's own page runner (its web channel replaced by
+// one that records failures).
 struct BuildTimes
 {
     double FirstFrame = -1;
     double IconsDrawn = -1;
     double InRunner = -1; // time spent in the page runner itself
+    double HostMs = -1;   // time the host spent writing and sending the parts
 };
 
 // The map host's page runner, once per document, with a web channel of its own that
@@ -128,9 +131,9 @@ BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
          QStringLiteral(
              "window.__t = -1; window.__ti = -1; window.__t0 = -1; window.__failed = '';"
              "window.__inRunner = 0;"
-             "window.__bundle = (first, codes) => { if (window.__t0 < 0) window.__t0 = "
+             "window.__bundle = (first, codes, more) => { if (window.__t0 < 0) window.__t0 = "
              "performance.now(); const r0 = performance.now(); window.__kolvetraRun(first, codes, "
-             "false); window.__inRunner += performance.now() - r0; };"
+             "false, more); window.__inRunner += performance.now() - r0; };"
              "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
              "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
              "if (loading) { requestAnimationFrame(window.__icons); return; }"
@@ -140,20 +143,26 @@ BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
              "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
     InstallRunner(page);
     constexpr int bundle = 1000;
+    // The host's share: writing the parts and handing them to the engine.
+    QElapsedTimer hostClock;
+    qint64 hostNs = 0;
     for (qsizetype first = 0; first < statements.size(); first += bundle) {
-        QJsonArray codes;
-        for (qsizetype i = first; i < std::min(statements.size(), first + bundle); ++i)
-            codes.append(statements.at(i));
+        hostClock.start();
+        const QStringList codes = statements.mid(first, bundle);
+        // Every part but the last says that more follow, as the host's parts cut by size do.
+        const bool last = first + bundle >= statements.size();
         QString call = QStringLiteral("window.__bundle(%1, ").arg(first + 1)
-                       + QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))
-                       + QStringLiteral(");");
-        if (first + bundle >= statements.size())
+                       + TScriptLiteral::Array(codes)
+                       + (last ? QStringLiteral(", false);") : QStringLiteral(", true);"));
+        if (last)
             call += QStringLiteral(" window.__drawn();");
         page->runJavaScript(call);
+        hostNs += hostClock.nsecsElapsed();
     }
     QElapsedTimer t;
     t.start();
     BuildTimes times;
+    times.HostMs = hostNs / 1e6;
     while (times.IconsDrawn < 0 && t.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         times.IconsDrawn = Eval(page, QStringLiteral("window.__ti")).toDouble();
@@ -230,10 +239,18 @@ int main(int argc, char **argv)
     view.show();
     view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort())));
     QElapsedTimer wait;
-    wait.start();
-    while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
-           && wait.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto waitReady = [&] {
+        wait.restart();
+        while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
+               && wait.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    const auto reload = [&] {
+        Eval(view.page(), QStringLiteral("window.pageReady = false;"));
+        view.page()->triggerAction(QWebEnginePage::Reload);
+        waitReady();
+    };
+    waitReady();
 
     NullOwner owner;
     TMapOverlays overlays(&owner);
@@ -278,9 +295,9 @@ int main(int argc, char **argv)
     const double plain = RunTimed(view.page(), plainBody);
     const double plainCpu = PageCpuSeconds() - plainCpu0;
     const double plainPan = PanFps(view.page(), false);
-    Eval(view.page(),
-         QStringLiteral("map._leaflet.eachLayer(l => { if (l.options && (l.options.icon || "
-                        "l.options.renderer === window.__Lcanvas)) l.remove(); });"));
+    // Our build runs in a fresh page, as after UpdateMap: not among the remains of plain
+    // Leaflet's ten thousand document markers.
+    reload();
     const double cpu0 = PageCpuSeconds();
     const BuildTimes build = RunStatements(view.page(), ours);
     const double buildCpu = PageCpuSeconds() - cpu0;
@@ -320,12 +337,7 @@ int main(int argc, char **argv)
 
     // The same statements joined into one script in a fresh page (the way this benchmark
     // ran them before it sent them as the host does), to compare with earlier figures.
-    Eval(view.page(), QStringLiteral("window.pageReady = false;"));
-    view.page()->triggerAction(QWebEnginePage::Reload);
-    wait.restart();
-    while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
-           && wait.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    reload();
     const double oneScript = RunTimed(
         view.page(), QStringLiteral("(0, eval)(")
                          + QString::fromUtf8(QJsonDocument(QJsonArray{ours.join(QLatin1Char('\n'))})
@@ -335,6 +347,7 @@ int main(int argc, char **argv)
     Figures::print("build_10k_markers_s", build.FirstFrame / 1000, "s");
     Figures::print("build_10k_markers_one_script_s", oneScript / 1000, "s");
     Figures::print("build_10k_markers_in_runner_s", build.InRunner / 1000, "s");
+    Figures::print("build_10k_markers_host_send_ms", build.HostMs, "ms");
     Figures::print("build_10k_markers_icons_drawn_s", build.IconsDrawn / 1000, "s");
     Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");

@@ -71,12 +71,56 @@
         window.external = external;
     }
 
+    // While the host says that more parts of a run of statements follow, the page's
+    // canvases draw nothing (their frame requests wait here): they draw everything once
+    // after the last part, not a growing map in every frame between the parts. A hold
+    // the host does not end lapses after a second.
+    var holding = false;
+    var holdLapse = 0;
+    var afterHold = [];
+
+    function endHold() {
+        holding = false;
+        clearTimeout(holdLapse);
+        holdLapse = 0;
+        var waiting = afterHold;
+        afterHold = [];
+        waiting.forEach(function (draw) {
+            try {
+                draw();
+            } catch (e) {
+                setTimeout(function () { throw e; }, 0);
+            }
+        });
+    }
+
+    // Keeps `draw` until the delivery ends and returns true; false when nothing is held.
+    window.__kolvetraDeferDrawing = function (draw) {
+        if (!holding) return false;
+        afterHold.push(draw);
+        return true;
+    };
+
     // Runs statements first, first + 1, … in order at global scope. Only a failing
     // statement is reported, through the channel; after a failure the following
     // statements are skipped until the next answered one. When `sync` is set the last
     // statement is answered by the result: [messages sent so far, error or "", document], so that
-    // the host can wait until every message the statement made has arrived.
-    window.__kolvetraRun = function (first, codes, sync) {
+    // the host can wait until every message the statement made has arrived. `more` tells
+    // that further parts of the same run follow.
+    window.__kolvetraRun = function (first, codes, sync, more) {
+        if (more) {
+            holding = true;
+            clearTimeout(holdLapse);
+            holdLapse = setTimeout(endHold, 1000);
+        }
+        try {
+            return runStatements(first, codes, sync);
+        } finally {
+            if (!more && holding) endHold();
+        }
+    };
+
+    function runStatements(first, codes, sync) {
         var last = codes.length - 1;
         var error = '';
         for (var i = 0; i <= last; i++) {
@@ -101,7 +145,7 @@
             }
         }
         return sync ? [sent, error, doc] : 'ok';
-    };
+    }
 
     new QWebChannel(qt.webChannelTransport, function (channel) {
         var object = channel.objects.external;

@@ -11,8 +11,11 @@
 #include <QColor>
 #include <QImage>
 #include <QLocale>
+#include <QWebEnginePage>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -533,6 +536,52 @@ TEST_F(PageBrowser, StatementsSentTogetherRunInOrderEachWithItsOwnFailure)
         EXPECT_EQ(evaluate(c.check), c.expected);
         EXPECT_EQ(evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
     }
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
+{
+    // Read straight from the page: a statement of the host would end the hold.
+    QWebEnginePage *page = maps->HTMLWindow2();
+    ASSERT_NE(page, nullptr);
+    const auto run = [&](const QString &script) {
+        auto value = std::make_shared<std::optional<QString>>();
+        page->runJavaScript(script, [value](const QVariant &v) { *value = v.toString(); });
+        TGMWaits::WaitUntil([&] { return value->has_value(); }, 5000);
+        return value->value_or(QStringLiteral("no answer"));
+    };
+    const auto drawnAfterFrames = [&](const QString &marker) {
+        TGMWaits::WaitWithMessages(300);
+        return run(QStringLiteral("String(!!%1._box)").arg(marker));
+    };
+    const auto add = [](const QString &marker) {
+        return QStringLiteral("[\"var %1 = new GMarker(map.getCenter()); map.addOverlay(%1);\"]")
+            .arg(marker);
+    };
+
+    // Held until a part without "more" has run, however many frames pass.
+    run(QStringLiteral("__kolvetraRun(1, %1, false, true)").arg(add(QStringLiteral("kvHeldA"))));
+    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldA")), QStringLiteral("false"));
+    run(QStringLiteral("__kolvetraRun(2, [], false, false)"));
+    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldA")), QStringLiteral("true"));
+
+    // A hold that nothing ends lapses after a second.
+    run(QStringLiteral("__kolvetraRun(3, %1, false, true)").arg(add(QStringLiteral("kvHeldB"))));
+    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldB")), QStringLiteral("false"));
+    TGMWaits::WaitWithMessages(1000);
+    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldB")), QStringLiteral("true"));
+
+    // The host's parts cut by size say that more follow; its last part ends the hold.
+    TScriptHost *host = maps->ScriptHost();
+    ASSERT_NE(host, nullptr);
+    host->PostScript(QStringLiteral("window.kvHeld = window.__kolvetraDeferDrawing(function () {"
+                                    " window.kvReleased = (window.kvReleased || 0) + 1; });"));
+    for (int i = 0; i < 1000; ++i)
+        host->PostScript(QStringLiteral("void 0;"));
+    host->Flush();
+    EXPECT_EQ(run(QStringLiteral("window.kvHeld + ' ' + window.kvReleased")),
+              QStringLiteral("true 1"));
+    maps->ExecJScript(QStringLiteral("map.removeOverlay(kvHeldA); map.removeOverlay(kvHeldB);"));
     EXPECT_EQ(errors, QStringList());
 }
 

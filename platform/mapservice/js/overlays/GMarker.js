@@ -10,6 +10,7 @@
 import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GEvent } from '../core/GEvent.js';
+import { requestFrame, cancelFrame } from '../core/frames.js';
 import { G_DEFAULT_ICON, iconGeometry, blendPixels, pixelBuffer } from './GIcon.js';
 import { hitMarker, byStacking, ringOf } from './geometry.js';
 
@@ -99,7 +100,7 @@ const MarkerCanvas = L.Renderer.extend({
     _destroyContainer() {
         const box = this._map && this._map.getContainer();
         if (box) for (const type in this._listeners) box.removeEventListener(type, this._listeners[type], true);
-        if (this._frame) cancelAnimationFrame(this._frame);
+        cancelFrame(this._frame);
         this._frame = 0;
         L.DomUtil.remove(this._container);
         L.DomUtil.remove(this._tip);
@@ -117,7 +118,7 @@ const MarkerCanvas = L.Renderer.extend({
     // One drawing in the next frame, however many changes come before it.
     request() {
         if (this._frame || !this._map) return;
-        this._frame = requestAnimationFrame(() => { this._frame = 0; this._draw(); });
+        this._frame = requestFrame(() => { this._frame = 0; this._draw(); });
     },
 
     _update() {
@@ -135,7 +136,7 @@ const MarkerCanvas = L.Renderer.extend({
     },
 
     _draw() {
-        if (this._frame) { cancelAnimationFrame(this._frame); this._frame = 0; }
+        if (this._frame) { cancelFrame(this._frame); this._frame = 0; }
         const ctx = this._ctx, map = this._map;
         if (!ctx || !map || !this._bounds) return;
         const b = this._bounds, s = this._scale, c = this._container;

@@ -5,10 +5,25 @@ import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GLatLngBounds } from '../core/GLatLngBounds.js';
 import { GEvent } from '../core/GEvent.js';
+import { requestFrame, cancelFrame } from '../core/frames.js';
 import { sphericalArea, geodesicPath } from './geometry.js';
 
+// Leaflet's canvas renderer, with its redraws asked through the page's frame requests.
+const ShapeCanvas = L.Canvas.extend({
+    _requestRedraw(layer) {
+        if (!this._map) return;
+        this._extendRedrawBounds(layer);
+        if (!this._redrawRequest) this._redrawRequest = requestFrame(() => this._redraw());
+    },
+    _destroyContainer() {
+        cancelFrame(this._redrawRequest);
+        this._redrawRequest = null;
+        L.Canvas.prototype._destroyContainer.call(this);
+    },
+});
+
 function canvasOf(map) {
-    if (!map._kvCanvas) map._kvCanvas = L.canvas({ padding: 0.5, tolerance: 3 });
+    if (!map._kvCanvas) map._kvCanvas = new ShapeCanvas({ padding: 0.5, tolerance: 3 });
     return map._kvCanvas;
 }
 
