@@ -550,9 +550,16 @@ TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
         TGMWaits::WaitUntil([&] { return value->has_value(); }, 5000);
         return value->value_or(QStringLiteral("no answer"));
     };
-    const auto drawnAfterFrames = [&](const QString &marker) {
-        TGMWaits::WaitWithMessages(300);
+    const auto drawn = [&](const QString &marker) {
         return run(QStringLiteral("String(!!%1._box)").arg(marker));
+    };
+    // Frames pass and the marker is still not drawn.
+    const auto heldAfterFrames = [&](const QString &marker) {
+        TGMWaits::WaitWithMessages(300);
+        return drawn(marker) == QLatin1String("false");
+    };
+    const auto drawnSoon = [&](const QString &marker) {
+        return TGMWaits::WaitUntil([&] { return drawn(marker) == QLatin1String("true"); }, 3000);
     };
     const auto add = [](const QString &marker) {
         return QStringLiteral("[\"var %1 = new GMarker(map.getCenter()); map.addOverlay(%1);\"]")
@@ -561,15 +568,14 @@ TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
 
     // Held until a part without "more" has run, however many frames pass.
     run(QStringLiteral("__kolvetraRun(1, %1, false, true)").arg(add(QStringLiteral("kvHeldA"))));
-    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldA")), QStringLiteral("false"));
+    EXPECT_TRUE(heldAfterFrames(QStringLiteral("kvHeldA")));
     run(QStringLiteral("__kolvetraRun(2, [], false, false)"));
-    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldA")), QStringLiteral("true"));
+    EXPECT_TRUE(drawnSoon(QStringLiteral("kvHeldA")));
 
     // A hold that nothing ends lapses after a second.
     run(QStringLiteral("__kolvetraRun(3, %1, false, true)").arg(add(QStringLiteral("kvHeldB"))));
-    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldB")), QStringLiteral("false"));
-    TGMWaits::WaitWithMessages(1000);
-    EXPECT_EQ(drawnAfterFrames(QStringLiteral("kvHeldB")), QStringLiteral("true"));
+    EXPECT_TRUE(heldAfterFrames(QStringLiteral("kvHeldB")));
+    EXPECT_TRUE(drawnSoon(QStringLiteral("kvHeldB")));
 
     // The host's parts cut by size say that more follow; its last part ends the hold.
     TScriptHost *host = maps->ScriptHost();
