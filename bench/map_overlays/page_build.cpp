@@ -90,9 +90,9 @@ double PageCpuSeconds()
 
 // Milliseconds from the first statement run to the first frame drawn after the last, and
 // to the first frame drawn with every marker icon loaded (and so drawn). The statements
-// reach the page as the map host sends them: in bundles of 1 000, one message each, all but
-// the last saying that more follow, run by the host's own page runner (its web channel replaced by
-// one that records failures).
+// reach the page as the map host sends them: in bundles of 1 000, one message each, all
+// but the last saying that more follow, run by the host's own page runner (its web
+// channel replaced by one that records failures).
 struct BuildTimes
 {
     double FirstFrame = -1;
