@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
+#include <malloc.h>
 #include <stdexcept>
 
 namespace {
@@ -61,6 +62,7 @@ void TScriptHostLibrary::Load(const QString &path)
 TScriptHost *TScriptHostLibrary::Create(TGoMaps *component)
 {
     SecureEngineEnvironment();
+    ReuseLargeBlocks();
     if (!registeredFactory)
         Load(DefaultPath());
     return registeredFactory(component);
@@ -76,4 +78,12 @@ void TScriptHostLibrary::SecureEngineEnvironment()
         [](const QString &f) { return f.startsWith(QLatin1String("--remote-debugging")); });
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
 #endif
+}
+
+void TScriptHostLibrary::ReuseLargeBlocks()
+{
+    // Blocks below the limit come from the heap, whose free top is given back to the
+    // system only above 256 MiB.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
 }

@@ -35,4 +35,11 @@ public:
     // Takes out remote-debugging switches from the engine's environment in release
     // builds; called before the engine starts.
     static void SecureEngineEnvironment();
+
+    // Lets the process keep freed blocks of up to 32 MiB for reuse instead of handing
+    // them back to the system at once. The page calls that carry thousands of statements
+    // are megabytes long and copied several times on their way to the engine; with the C
+    // library's defaults each copy gets fresh pages, which costs more than the copying.
+    // Called before the first host is made.
+    static void ReuseLargeBlocks();
 };

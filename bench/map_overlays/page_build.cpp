@@ -4,10 +4,12 @@
 // adding the same markers (L.marker, image icons) and polygons in one script in the same
 // engine, to its first frame; EndUpdate's
 // statements for 1 000 changed markers; the frame rate while the map with all of them is
-// panned; and one drawing of the 10 000 markers.
+// panned; and one drawing of the 10 000 markers. The build figures are medians of several
+// builds, each in a fresh page.
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
 #include "bench/support/PageFiles.h"
+#include "map/TScriptHostLibrary.h"
 #include "map/TScriptLiteral.h"
 #include "map/overlays/TMapOverlays.h"
 
@@ -230,6 +232,8 @@ double PanFps(QWebEnginePage *page, bool redraw)
 
 int main(int argc, char **argv)
 {
+    // As the map host does before it makes its page.
+    TScriptHostLibrary::ReuseLargeBlocks();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QTcpServer server;
@@ -278,29 +282,56 @@ int main(int argc, char **argv)
                          "pts.push([-4 + (i % 40) * 0.2 + (k % 2) * 0.05, -6 + Math.floor(i / 40) "
                          "* 0.5 + k * 0.03]); "
                          "window.__Lpolygon(pts, {renderer: r}).addTo(lf); }");
-    Eval(view.page(),
-         QStringLiteral(
-             "import('http://127.0.0.1:%1/js/vendor.js').then(m => { const L = m.default; "
-             "window.__Lmarker = L.marker; "
-             "window.__Lpolygon = L.polygon; window.__Lcanvas = L.canvas(); "
-             "window.__plainIcon = L.icon({iconUrl: '/js/vendor/leaflet/images/marker-icon.png', "
-             "iconSize: [20, 32], iconAnchor: [10, 32]}); window.__L = true; });")
-             .arg(server.serverPort()));
-    wait.restart();
-    while (!Eval(view.page(), QStringLiteral("window.__L === true")).toBool()
-           && wait.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QString importLeaflet
+        = QStringLiteral(
+              "import('http://127.0.0.1:%1/js/vendor.js').then(m => { const L = m.default; "
+              "window.__Lmarker = L.marker; "
+              "window.__Lpolygon = L.polygon; window.__Lcanvas = L.canvas(); "
+              "window.__plainIcon = L.icon({iconUrl: '/js/vendor/leaflet/images/marker-icon.png', "
+              "iconSize: [20, 32], iconAnchor: [10, 32]}); window.__L = true; });")
+              .arg(server.serverPort());
+    const auto waitLeaflet = [&] {
+        wait.restart();
+        while (!Eval(view.page(), QStringLiteral("window.__L === true")).toBool()
+               && wait.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    Eval(view.page(), importLeaflet);
+    waitLeaflet();
 
-    const double plainCpu0 = PageCpuSeconds();
-    const double plain = RunTimed(view.page(), plainBody);
-    const double plainCpu = PageCpuSeconds() - plainCpu0;
+    // Each build runs in a fresh page (ours as after UpdateMap, not among the remains of
+    // plain Leaflet's ten thousand document markers); the figures are the medians of
+    // KOLVETRA_BENCH_BUILDS builds of each (3 by default).
+    const int builds = std::max(1, qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS") > 0
+                                       ? qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS")
+                                       : 3);
+    std::vector<double> plainRuns, plainCpuRuns;
+    for (int run = 0; run < builds; ++run) {
+        if (run > 0) {
+            reload();
+            Eval(view.page(), QStringLiteral("window.__L = false;") + importLeaflet);
+            waitLeaflet();
+        }
+        const double plainCpu0 = PageCpuSeconds();
+        plainRuns.push_back(RunTimed(view.page(), plainBody));
+        plainCpuRuns.push_back(PageCpuSeconds() - plainCpu0);
+    }
     const double plainPan = PanFps(view.page(), false);
-    // Our build runs in a fresh page, as after UpdateMap: not among the remains of plain
-    // Leaflet's ten thousand document markers.
-    reload();
-    const double cpu0 = PageCpuSeconds();
-    const BuildTimes build = RunStatements(view.page(), ours);
-    const double buildCpu = PageCpuSeconds() - cpu0;
+    std::vector<double> firstFrame, inRunner, hostSend, iconsDrawn, buildCpuRuns;
+    for (int run = 0; run < builds; ++run) {
+        reload();
+        const double cpu0 = PageCpuSeconds();
+        const BuildTimes build = RunStatements(view.page(), ours);
+        buildCpuRuns.push_back(PageCpuSeconds() - cpu0);
+        firstFrame.push_back(build.FirstFrame);
+        inRunner.push_back(build.InRunner);
+        hostSend.push_back(build.HostMs);
+        iconsDrawn.push_back(build.IconsDrawn);
+    }
+    const double plain = Figures::median(plainRuns);
+    const double plainCpu = Figures::median(plainCpuRuns);
+    const double buildFirstFrame = Figures::median(firstFrame);
+    const double buildCpu = Figures::median(buildCpuRuns);
     const double pan = PanFps(view.page(), false);
     const double panRedraw = PanFps(view.page(), true);
     // One drawing of every marker (the middle of five), as after each move of the map.
@@ -344,15 +375,19 @@ int main(int argc, char **argv)
                                                  .toJson(QJsonDocument::Compact))
                          + QStringLiteral("[0]);"));
 
-    Figures::print("build_10k_markers_s", build.FirstFrame / 1000, "s");
+    Figures::print("build_10k_markers_s", buildFirstFrame / 1000, "s");
+    Figures::print("build_10k_markers_fastest_s",
+                   *std::min_element(firstFrame.begin(), firstFrame.end()) / 1000, "s");
+    Figures::print("build_10k_markers_slowest_s",
+                   *std::max_element(firstFrame.begin(), firstFrame.end()) / 1000, "s");
     Figures::print("build_10k_markers_one_script_s", oneScript / 1000, "s");
-    Figures::print("build_10k_markers_in_runner_s", build.InRunner / 1000, "s");
-    Figures::print("build_10k_markers_host_send_ms", build.HostMs, "ms");
-    Figures::print("build_10k_markers_icons_drawn_s", build.IconsDrawn / 1000, "s");
+    Figures::print("build_10k_markers_in_runner_s", Figures::median(inRunner) / 1000, "s");
+    Figures::print("build_10k_markers_host_send_ms", Figures::median(hostSend), "ms");
+    Figures::print("build_10k_markers_icons_drawn_s", Figures::median(iconsDrawn) / 1000, "s");
     Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");
     Figures::print("plain_leaflet_10k_markers_page_cpu_s", plainCpu, "s");
-    Figures::print("build_vs_plain_leaflet_ratio", build.FirstFrame / plain, "");
+    Figures::print("build_vs_plain_leaflet_ratio", buildFirstFrame / plain, "");
     Figures::print("endupdate_1k_markers_ms", end + hostMs, "ms");
     Figures::print("endupdate_1k_markers_page_cpu_ms", endCpu * 1000, "ms");
     Figures::print("endupdate_1k_markers_host_ms", hostMs, "ms");

@@ -100,6 +100,7 @@
         afterHold.push(draw);
         return true;
     };
+    window.__kolvetraDrawingHeld = function () { return holding; };
 
     // Runs statements first, first + 1, … in order at global scope. Only a failing
     // statement is reported, through the channel; after a failure the following

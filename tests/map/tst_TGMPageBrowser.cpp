@@ -80,6 +80,19 @@ protected:
         return answer.left(answer.lastIndexOf(QStringLiteral(" @")));
     }
 
+    // The value of a script run straight in the page, as its text: unlike a statement of
+    // the host, it does not end a hold of the page's drawing.
+    QString runInPage(const QString &script)
+    {
+        QWebEnginePage *page = maps->HTMLWindow2();
+        if (!page)
+            return QStringLiteral("no page");
+        auto value = std::make_shared<std::optional<QString>>();
+        page->runJavaScript(script, [value](const QVariant &v) { *value = v.toString(); });
+        TGMWaits::WaitUntil([&] { return value->has_value(); }, 5000);
+        return value->value_or(QStringLiteral("no answer"));
+    }
+
     static MapService::TMapService *service;
     static TGoMaps *maps;
     static QStringList errors;
@@ -542,14 +555,7 @@ TEST_F(PageBrowser, StatementsSentTogetherRunInOrderEachWithItsOwnFailure)
 TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
 {
     // Read straight from the page: a statement of the host would end the hold.
-    QWebEnginePage *page = maps->HTMLWindow2();
-    ASSERT_NE(page, nullptr);
-    const auto run = [&](const QString &script) {
-        auto value = std::make_shared<std::optional<QString>>();
-        page->runJavaScript(script, [value](const QVariant &v) { *value = v.toString(); });
-        TGMWaits::WaitUntil([&] { return value->has_value(); }, 5000);
-        return value->value_or(QStringLiteral("no answer"));
-    };
+    const auto run = [&](const QString &script) { return runInPage(script); };
     const auto drawn = [&](const QString &marker) {
         return run(QStringLiteral("String(!!%1._box)").arg(marker));
     };
@@ -588,6 +594,65 @@ TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
     EXPECT_EQ(run(QStringLiteral("window.kvHeld + ' ' + window.kvReleased")),
               QStringLiteral("true 1"));
     maps->ExecJScript(QStringLiteral("map.removeOverlay(kvHeldA); map.removeOverlay(kvHeldB);"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, CanvasesMadeWhileDrawingIsHeldAreSizedAndDrawnAfterTheHold)
+{
+    // A small map of its own, so that its marker and shape canvases are made here: the
+    // first marker and polygon arrive in a part that says more follow.
+    ASSERT_EQ(runInPage(QStringLiteral(
+                  "var kvBox = document.createElement('div');"
+                  "kvBox.style.cssText = 'position:absolute;left:0;top:0;width:400px;height:250px';"
+                  "document.body.appendChild(kvBox); var kvMap = new GMap2(kvBox);"
+                  "kvMap.setCenter(new GLatLng(0, 0), 6); 'made'")),
+              QStringLiteral("made"));
+    runInPage(QStringLiteral(
+        "__kolvetraRun(1, ['var kvM = new GMarker(new GLatLng(0, 0)); kvMap.addOverlay(kvM);',"
+        " 'var kvP = new GPolygon([new GLatLng(-1, -1), new GLatLng(-1, 1), new GLatLng(1, 1),"
+        " new GLatLng(1, -1), new GLatLng(-1, -1)], \"#0000FF\", 1, 1, \"#0000FF\", 1);"
+        " kvMap.addOverlay(kvP);'], false, true)"));
+    const QString widths = QStringLiteral(
+        "kvMap._kvMarkers._container.width + ' ' + kvMap._kvCanvas._container.width");
+    // The blue of the canvas pixel under the polygon's point (lat, lng) of kvMap.
+    const auto blueAt = [](double lat, double lng) {
+        return QStringLiteral("(() => { const c = kvMap._kvCanvas; const p = "
+                              "kvMap._leaflet.latLngToLayerPoint([%1, %2]); return "
+                              "c._ctx.getImageData(p.x - c._bounds.min.x, p.y - c._bounds.min.y, "
+                              "1, 1).data[2]; })()")
+            .arg(lat)
+            .arg(lng);
+    };
+    // While held, neither canvas has its size (nor drawn anything): 300 is a new canvas's.
+    TGMWaits::WaitWithMessages(300);
+    EXPECT_EQ(runInPage(widths), QStringLiteral("300 300"));
+    EXPECT_EQ(runInPage(QStringLiteral("String(!!kvM._box)")), QStringLiteral("false"));
+
+    runInPage(QStringLiteral("__kolvetraRun(3, [], false, false)"));
+    EXPECT_TRUE(TGMWaits::WaitUntil(
+        [&] { return runInPage(QStringLiteral("String(!!kvM._box)")) == QLatin1String("true"); },
+        3000));
+    // The marker canvas has a margin of 0.3 of the map's size on each side, the shapes' 0.5.
+    EXPECT_EQ(runInPage(widths), QStringLiteral("640 800"));
+    EXPECT_EQ(runInPage(blueAt(0.5, 0.5)), QStringLiteral("255"));
+
+    // The alpha of the marker canvas pixel in the middle of kvM's icon.
+    const QString markerAlpha
+        = QStringLiteral("(() => { const c = kvMap._kvMarkers, b = kvM._box, s = c._scale; return "
+                         "c._ctx.getImageData(Math.round((b.x + b.w / 2 - c._bounds.min.x) * s), "
+                         "Math.round((b.y + b.h / 2 - c._bounds.min.y) * s), 1, 1).data[3]; })()");
+    EXPECT_TRUE(
+        TGMWaits::WaitUntil([&] { return runInPage(markerAlpha) == QLatin1String("255"); }, 3000));
+
+    // Outside a delivery a move draws at once: in the same script the icon and the
+    // polygon's pixels are where the moved canvases now put them, and the canvases keep
+    // their size.
+    EXPECT_EQ(runInPage(QStringLiteral("kvMap.setCenter(new GLatLng(0, 3)); ") + markerAlpha
+                        + QStringLiteral(" + ' ' + ") + blueAt(0.5, 0.5)
+                        + QStringLiteral(" + ' ' + ") + blueAt(0.5, 2) + QStringLiteral(" + ' ' + ")
+                        + widths),
+              QStringLiteral("255 255 0 640 800"));
+    runInPage(QStringLiteral("kvMap.clearOverlays(); kvBox.remove(); 'removed'"));
     EXPECT_EQ(errors, QStringList());
 }
 

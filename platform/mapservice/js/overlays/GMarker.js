@@ -10,7 +10,7 @@
 import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GEvent } from '../core/GEvent.js';
-import { requestFrame, cancelFrame } from '../core/frames.js';
+import { requestFrame, cancelFrame, drawingHeld } from '../core/frames.js';
 import { G_DEFAULT_ICON, iconGeometry, blendPixels, pixelBuffer } from './GIcon.js';
 import { hitMarker, byStacking, ringOf } from './geometry.js';
 
@@ -127,12 +127,13 @@ const MarkerCanvas = L.Renderer.extend({
         const b = this._bounds, size = b.getSize(), c = this._container;
         const scale = L.Browser.retina ? 2 : 1;
         L.DomUtil.setPosition(c, b.min);
-        c.width = scale * size.x;
-        c.height = scale * size.y;
         c.style.width = size.x + 'px';
         c.style.height = size.y + 'px';
         this._scale = scale;
-        this._draw();
+        // The bitmap is sized when drawn.
+        this._pixelSize = [scale * size.x, scale * size.y];
+        if (drawingHeld()) this.request();
+        else this._draw();
     },
 
     _draw() {
@@ -141,6 +142,12 @@ const MarkerCanvas = L.Renderer.extend({
         if (!ctx || !map || !this._bounds) return;
         const b = this._bounds, s = this._scale, c = this._container;
         const zoom = map.getZoom(), origin = map.getPixelOrigin();
+        // A bitmap of the same size is cleared, not made again.
+        const [pw, ph] = this._pixelSize;
+        if (c.width !== pw || c.height !== ph) {
+            c.width = pw;
+            c.height = ph;
+        }
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.clearRect(0, 0, c.width, c.height);
         const drawn = [];

@@ -5,11 +5,67 @@ import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GLatLngBounds } from '../core/GLatLngBounds.js';
 import { GEvent } from '../core/GEvent.js';
-import { requestFrame, cancelFrame } from '../core/frames.js';
+import { requestFrame, cancelFrame, drawingHeld } from '../core/frames.js';
 import { sphericalArea, geodesicPath } from './geometry.js';
 
-// Leaflet's canvas renderer, with its redraws asked through the page's frame requests.
+// Leaflet's canvas renderer, with its redraws asked through the page's frame requests. Its
+// bitmap size and transform after a move are applied when it next draws (at once, unless
+// the host's delivery holds drawing), and a bitmap of the same size is cleared, not made
+// again.
 const ShapeCanvas = L.Canvas.extend({
+    onAdd() {
+        L.Renderer.prototype.onAdd.call(this);
+        // Drawn again, as the canvas was cleared when removed.
+        if (!drawingHeld()) {
+            this._applyFrame();
+            this._draw();
+        } else if (!this._redrawRequest) {
+            this._redrawRequest = requestFrame(() => this._redraw());
+        }
+    },
+    _update() {
+        if (this._map._animatingZoom && this._bounds) return;
+        L.Renderer.prototype._update.call(this);
+        const b = this._bounds, c = this._container, size = b.getSize();
+        const m = L.Browser.retina ? 2 : 1;
+        L.DomUtil.setPosition(c, b.min);
+        c.style.width = size.x + 'px';
+        c.style.height = size.y + 'px';
+        this._frameOf = { w: m * size.x, h: m * size.y, m, x: b.min.x, y: b.min.y };
+        if (!drawingHeld()) this._applyFrame();
+        this.fire('update');
+    },
+    _applyFrame() {
+        const f = this._frameOf, c = this._container;
+        if (!f) return;
+        this._frameOf = null;
+        if (c.width !== f.w || c.height !== f.h) {
+            c.width = f.w;
+            c.height = f.h;
+        }
+        this._ctx.setTransform(f.m, 0, 0, f.m, -f.m * f.x, -f.m * f.y);
+    },
+    _updatePaths() {
+        if (this._postponeUpdatePaths) return;
+        this._redrawBounds = null;
+        for (const id in this._layers) this._layers[id]._update();
+        if (!drawingHeld()) {
+            this._redraw();
+        } else if (!this._redrawRequest) {
+            this._redrawRequest = requestFrame(() => this._redraw());
+        }
+    },
+    _redraw() {
+        cancelFrame(this._redrawRequest);
+        this._redrawRequest = null;
+        if (!this._map) return;
+        // A new size or transform clears and draws the whole canvas.
+        if (this._frameOf) {
+            this._applyFrame();
+            this._redrawBounds = null;
+        }
+        L.Canvas.prototype._redraw.call(this);
+    },
     _requestRedraw(layer) {
         if (!this._map) return;
         this._extendRedrawBounds(layer);
