@@ -21,8 +21,10 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <algorithm>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -238,23 +240,26 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QTcpServer server;
     PageFiles::Serve(server, QStringLiteral("tests/fixtures/overlays/page.html"));
+    // Declared before the view: a profile outlives its pages.
+    std::unique_ptr<QWebEngineProfile> profile;
     QWebEngineView view;
     view.resize(1000, 700);
     view.show();
-    view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort())));
     QElapsedTimer wait;
-    const auto waitReady = [&] {
+    // The page in a new private profile, and so in a renderer process of its own: the
+    // engine keeps what it compiled (page modules, evaluated statements) per process, and a
+    // build must not reuse an earlier build's work.
+    const auto freshPage = [&] {
+        auto next = std::make_unique<QWebEngineProfile>();
+        view.setPage(new QWebEnginePage(next.get(), &view)); // the view deletes its old page
+        profile = std::move(next);
+        view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort())));
         wait.restart();
         while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
                && wait.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
-    const auto reload = [&] {
-        Eval(view.page(), QStringLiteral("window.pageReady = false;"));
-        view.page()->triggerAction(QWebEnginePage::Reload);
-        waitReady();
-    };
-    waitReady();
+    freshPage();
 
     NullOwner owner;
     TMapOverlays overlays(&owner);
@@ -299,17 +304,16 @@ int main(int argc, char **argv)
     Eval(view.page(), importLeaflet);
     waitLeaflet();
 
-    // Each build runs in a fresh page (ours as after UpdateMap, not among the remains of
-    // plain Leaflet's ten thousand document markers); the figures are the medians of
-    // KOLVETRA_BENCH_BUILDS builds of each (3 by default).
+    // Each build runs in a fresh page of a new renderer process; the figures are the
+    // medians of KOLVETRA_BENCH_BUILDS builds of each (3 by default).
     const int builds = std::max(1, qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS") > 0
                                        ? qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS")
                                        : 3);
     std::vector<double> plainRuns, plainCpuRuns;
     for (int run = 0; run < builds; ++run) {
         if (run > 0) {
-            reload();
-            Eval(view.page(), QStringLiteral("window.__L = false;") + importLeaflet);
+            freshPage();
+            Eval(view.page(), importLeaflet);
             waitLeaflet();
         }
         const double plainCpu0 = PageCpuSeconds();
@@ -319,11 +323,12 @@ int main(int argc, char **argv)
     const double plainPan = PanFps(view.page(), false);
     std::vector<double> firstFrame, inRunner, hostSend, iconsDrawn, buildCpuRuns;
     for (int run = 0; run < builds; ++run) {
-        reload();
+        freshPage();
         const double cpu0 = PageCpuSeconds();
         const BuildTimes build = RunStatements(view.page(), ours);
         buildCpuRuns.push_back(PageCpuSeconds() - cpu0);
         firstFrame.push_back(build.FirstFrame);
+        if (qEnvironmentVariableIsSet("PROBE_RUNS")) qWarning("run %d first frame %.0f in runner %.0f icons %.0f host %.0f", run, build.FirstFrame, build.InRunner, build.IconsDrawn, build.HostMs);
         inRunner.push_back(build.InRunner);
         hostSend.push_back(build.HostMs);
         iconsDrawn.push_back(build.IconsDrawn);
@@ -368,7 +373,7 @@ int main(int argc, char **argv)
 
     // The same statements joined into one script in a fresh page (the way this benchmark
     // ran them before it sent them as the host does), to compare with earlier figures.
-    reload();
+    freshPage();
     const double oneScript = RunTimed(
         view.page(), QStringLiteral("(0, eval)(")
                          + QString::fromUtf8(QJsonDocument(QJsonArray{ours.join(QLatin1Char('\n'))})
