@@ -328,7 +328,6 @@ int main(int argc, char **argv)
         const BuildTimes build = RunStatements(view.page(), ours);
         buildCpuRuns.push_back(PageCpuSeconds() - cpu0);
         firstFrame.push_back(build.FirstFrame);
-        if (qEnvironmentVariableIsSet("PROBE_RUNS")) qWarning("run %d first frame %.0f in runner %.0f icons %.0f host %.0f", run, build.FirstFrame, build.InRunner, build.IconsDrawn, build.HostMs);
         inRunner.push_back(build.InRunner);
         hostSend.push_back(build.HostMs);
         iconsDrawn.push_back(build.IconsDrawn);
