@@ -652,6 +652,14 @@ TEST_F(PageBrowser, CanvasesMadeWhileDrawingIsHeldAreSizedAndDrawnAfterTheHold)
                         + QStringLiteral(" + ' ' + ") + blueAt(0.5, 2) + QStringLiteral(" + ' ' + ")
                         + widths),
               QStringLiteral("255 255 0 640 800"));
+    // So does a move inside a delivery once the canvases have their bitmaps: only a new
+    // bitmap waits for the end of the delivery.
+    EXPECT_EQ(runInPage(QStringLiteral("__kolvetraRun(5, ['kvMap.setCenter(new GLatLng(0, 0));'], "
+                                       "false, true); ")
+                        + markerAlpha + QStringLiteral(" + ' ' + ") + blueAt(0.5, 0.5)
+                        + QStringLiteral(" + ' ' + ") + blueAt(0.5, 2)),
+              QStringLiteral("255 255 0"));
+    runInPage(QStringLiteral("__kolvetraRun(6, [], false, false)"));
     runInPage(QStringLiteral("kvMap.clearOverlays(); kvBox.remove(); 'removed'"));
     EXPECT_EQ(errors, QStringList());
 }

@@ -102,6 +102,7 @@ const MarkerCanvas = L.Renderer.extend({
         if (box) for (const type in this._listeners) box.removeEventListener(type, this._listeners[type], true);
         cancelFrame(this._frame);
         this._frame = 0;
+        this._bitmapReady = false;
         L.DomUtil.remove(this._container);
         L.DomUtil.remove(this._tip);
         delete this._ctx;
@@ -130,9 +131,11 @@ const MarkerCanvas = L.Renderer.extend({
         c.style.width = size.x + 'px';
         c.style.height = size.y + 'px';
         this._scale = scale;
-        // The bitmap is sized when drawn.
-        this._pixelSize = [scale * size.x, scale * size.y];
-        if (drawingHeld()) this.request();
+        // The bitmap is sized when drawn. A new one (the first, or of another size) waits
+        // for the end of a delivery; a move at the same size is drawn at once.
+        const pw = scale * size.x, ph = scale * size.y;
+        this._pixelSize = [pw, ph];
+        if (drawingHeld() && (!this._bitmapReady || c.width !== pw || c.height !== ph)) this.request();
         else this._draw();
     },
 
@@ -148,6 +151,7 @@ const MarkerCanvas = L.Renderer.extend({
             c.width = pw;
             c.height = ph;
         }
+        this._bitmapReady = true;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.clearRect(0, 0, c.width, c.height);
         const drawn = [];

@@ -8,16 +8,15 @@ import { GEvent } from '../core/GEvent.js';
 import { requestFrame, cancelFrame, drawingHeld } from '../core/frames.js';
 import { sphericalArea, geodesicPath } from './geometry.js';
 
-// Leaflet's canvas renderer, with its redraws asked through the page's frame requests. Its
-// bitmap size and transform after a move are applied when it next draws (at once, unless
-// the host's delivery holds drawing), and a bitmap of the same size is cleared, not made
+// Leaflet's canvas renderer, with its redraws asked through the page's frame requests. After
+// a move it is drawn at once, except that a new bitmap (the first, or of another size)
+// waits for the end of the host's delivery; a bitmap of the same size is cleared, not made
 // again.
 const ShapeCanvas = L.Canvas.extend({
     onAdd() {
         L.Renderer.prototype.onAdd.call(this);
         // Drawn again, as the canvas was cleared when removed.
-        if (!drawingHeld()) {
-            this._applyFrame();
+        if (!this._frameOf) {
             this._draw();
         } else if (!this._redrawRequest) {
             this._redrawRequest = requestFrame(() => this._redraw());
@@ -31,8 +30,9 @@ const ShapeCanvas = L.Canvas.extend({
         L.DomUtil.setPosition(c, b.min);
         c.style.width = size.x + 'px';
         c.style.height = size.y + 'px';
-        this._frameOf = { w: m * size.x, h: m * size.y, m, x: b.min.x, y: b.min.y };
-        if (!drawingHeld()) this._applyFrame();
+        const f = this._frameOf = { w: m * size.x, h: m * size.y, m, x: b.min.x, y: b.min.y };
+        const newBitmap = !this._bitmapReady || c.width !== f.w || c.height !== f.h;
+        if (!newBitmap || !drawingHeld()) this._applyFrame();
         this.fire('update');
     },
     _applyFrame() {
@@ -43,13 +43,15 @@ const ShapeCanvas = L.Canvas.extend({
             c.width = f.w;
             c.height = f.h;
         }
+        this._bitmapReady = true;
         this._ctx.setTransform(f.m, 0, 0, f.m, -f.m * f.x, -f.m * f.y);
     },
     _updatePaths() {
         if (this._postponeUpdatePaths) return;
         this._redrawBounds = null;
         for (const id in this._layers) this._layers[id]._update();
-        if (!drawingHeld()) {
+        // A frame still to apply is a new bitmap held until the delivery ends.
+        if (!this._frameOf) {
             this._redraw();
         } else if (!this._redrawRequest) {
             this._redrawRequest = requestFrame(() => this._redraw());
@@ -74,6 +76,7 @@ const ShapeCanvas = L.Canvas.extend({
     _destroyContainer() {
         cancelFrame(this._redrawRequest);
         this._redrawRequest = null;
+        this._bitmapReady = false;
         L.Canvas.prototype._destroyContainer.call(this);
     },
 });
