@@ -5,7 +5,7 @@
 // engine, to its first frame; EndUpdate's
 // statements for 1 000 changed markers; the frame rate while the map with all of them is
 // panned; and one drawing of the 10 000 markers. The build figures are medians of several
-// builds, each in a fresh page.
+// builds, each in a page of its own renderer process.
 // The page modules are served from the source tree by a small loopback server.
 #include "bench/support/Figures.h"
 #include "bench/support/PageFiles.h"
@@ -306,9 +306,8 @@ int main(int argc, char **argv)
 
     // Each build runs in a fresh page of a new renderer process; the figures are the
     // medians of KOLVETRA_BENCH_BUILDS builds of each (3 by default).
-    const int builds = std::max(1, qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS") > 0
-                                       ? qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS")
-                                       : 3);
+    const int asked = qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS");
+    const int builds = asked > 0 ? asked : 3;
     std::vector<double> plainRuns, plainCpuRuns;
     for (int run = 0; run < builds; ++run) {
         if (run > 0) {

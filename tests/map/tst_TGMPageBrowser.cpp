@@ -555,9 +555,8 @@ TEST_F(PageBrowser, StatementsSentTogetherRunInOrderEachWithItsOwnFailure)
 TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
 {
     // Read straight from the page: a statement of the host would end the hold.
-    const auto run = [&](const QString &script) { return runInPage(script); };
     const auto drawn = [&](const QString &marker) {
-        return run(QStringLiteral("String(!!%1._box)").arg(marker));
+        return runInPage(QStringLiteral("String(!!%1._box)").arg(marker));
     };
     // Frames pass and the marker is still not drawn.
     const auto heldAfterFrames = [&](const QString &marker) {
@@ -573,13 +572,15 @@ TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
     };
 
     // Held until a part without "more" has run, however many frames pass.
-    run(QStringLiteral("__kolvetraRun(1, %1, false, true)").arg(add(QStringLiteral("kvHeldA"))));
+    runInPage(
+        QStringLiteral("__kolvetraRun(1, %1, false, true)").arg(add(QStringLiteral("kvHeldA"))));
     EXPECT_TRUE(heldAfterFrames(QStringLiteral("kvHeldA")));
-    run(QStringLiteral("__kolvetraRun(2, [], false, false)"));
+    runInPage(QStringLiteral("__kolvetraRun(2, [], false, false)"));
     EXPECT_TRUE(drawnSoon(QStringLiteral("kvHeldA")));
 
     // A hold that nothing ends lapses after a second.
-    run(QStringLiteral("__kolvetraRun(3, %1, false, true)").arg(add(QStringLiteral("kvHeldB"))));
+    runInPage(
+        QStringLiteral("__kolvetraRun(3, %1, false, true)").arg(add(QStringLiteral("kvHeldB"))));
     EXPECT_TRUE(heldAfterFrames(QStringLiteral("kvHeldB")));
     EXPECT_TRUE(drawnSoon(QStringLiteral("kvHeldB")));
 
@@ -591,7 +592,7 @@ TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
     for (int i = 0; i < 1000; ++i)
         host->PostScript(QStringLiteral("void 0;"));
     host->Flush();
-    EXPECT_EQ(run(QStringLiteral("window.kvHeld + ' ' + window.kvReleased")),
+    EXPECT_EQ(runInPage(QStringLiteral("window.kvHeld + ' ' + window.kvReleased")),
               QStringLiteral("true 1"));
     maps->ExecJScript(QStringLiteral("map.removeOverlay(kvHeldA); map.removeOverlay(kvHeldB);"));
     EXPECT_EQ(errors, QStringList());

@@ -21,9 +21,10 @@ export function cancelFrame(handle) {
     if (handle.id) cancelAnimationFrame(handle.id);
 }
 
-// True while the host's delivery holds drawing. A canvas then touches neither its size nor
-// its drawing context until the delivery ends: the first use of a new drawing surface may
-// wait for the program that hosts the page, which is busy sending the remaining parts.
+// True while the host's delivery holds drawing. A canvas then makes no new bitmap (its
+// first, or one of another size) until the delivery ends: the first use of a new drawing
+// surface may wait for the program that hosts the page, which is busy sending the
+// remaining parts.
 export function drawingHeld() {
     const held = window.__kolvetraDrawingHeld;
     return typeof held === 'function' && held() === true;

@@ -16,11 +16,8 @@ const ShapeCanvas = L.Canvas.extend({
     onAdd() {
         L.Renderer.prototype.onAdd.call(this);
         // Drawn again, as the canvas was cleared when removed.
-        if (!this._frameOf) {
-            this._draw();
-        } else if (!this._redrawRequest) {
-            this._redrawRequest = requestFrame(() => this._redraw());
-        }
+        if (!this._frameOf) this._draw();
+        else this._askRedraw();
     },
     _update() {
         if (this._map._animatingZoom && this._bounds) return;
@@ -51,11 +48,8 @@ const ShapeCanvas = L.Canvas.extend({
         this._redrawBounds = null;
         for (const id in this._layers) this._layers[id]._update();
         // A frame still to apply is a new bitmap held until the delivery ends.
-        if (!this._frameOf) {
-            this._redraw();
-        } else if (!this._redrawRequest) {
-            this._redrawRequest = requestFrame(() => this._redraw());
-        }
+        if (!this._frameOf) this._redraw();
+        else this._askRedraw();
     },
     _redraw() {
         cancelFrame(this._redrawRequest);
@@ -71,6 +65,10 @@ const ShapeCanvas = L.Canvas.extend({
     _requestRedraw(layer) {
         if (!this._map) return;
         this._extendRedrawBounds(layer);
+        this._askRedraw();
+    },
+    // One redraw in the next frame drawn, however many requests come before it.
+    _askRedraw() {
         if (!this._redrawRequest) this._redrawRequest = requestFrame(() => this._redraw());
     },
     _destroyContainer() {
