@@ -10,11 +10,14 @@
 #include <QVariantMap>
 
 TGMExternal::TGMExternal(TGoMaps *component, std::function<void(int, const QString &)> scriptDone,
-                         std::function<void(const QString &)> received, QObject *parent)
+                         std::function<void(const QString &)> received,
+                         std::function<void(int, const QString &, const QString &)> answered,
+                         QObject *parent)
     : QObject(parent)
     , fDispatch(std::make_unique<TAutoObjectDispatch>(new TGMComponentWrapper(component), true))
     , fScriptDone(std::move(scriptDone))
     , fReceived(std::move(received))
+    , fAnswered(std::move(answered))
 {}
 
 TGMExternal::~TGMExternal() = default;
@@ -47,6 +50,14 @@ void TGMExternal::ScriptDone(int sequence, const QString &error)
     enqueue([this, sequence, error] {
         if (fScriptDone)
             fScriptDone(sequence, error);
+    });
+}
+
+void TGMExternal::Answer(int sequence, const QString &error, const QString &document)
+{
+    enqueue([this, sequence, error, document] {
+        if (fAnswered)
+            fAnswered(sequence, error, document);
     });
 }
 

@@ -2,9 +2,11 @@
 // DecodeJScript passes the page's six values, numbers written in the host's number
 // format, through the automation bridge to the map component; ScriptDone reports the
 // end of a statement to the script host; Invoke resolves any other member by name.
+// The host also sends parts of statements that need no answer through its signal.
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <deque>
 #include <functional>
@@ -19,9 +21,12 @@ class TGMExternal : public QObject
 public:
     // `scriptDone` hears of failed statements; `received` of every message of the page
     // once it is handled, with the document's name for its greeting and an empty text
-    // for the others.
+    // for the others; `answered` of the answers that come through the channel (number,
+    // error or empty, document).
     TGMExternal(TGoMaps *component, std::function<void(int, const QString &)> scriptDone,
-                std::function<void(const QString &)> received, QObject *parent = nullptr);
+                std::function<void(const QString &)> received,
+                std::function<void(int, const QString &, const QString &)> answered,
+                QObject *parent = nullptr);
     ~TGMExternal() override;
 
     // The text a page value arrives as: strings unchanged, numbers in the host's number
@@ -35,11 +40,19 @@ public:
                                    const QVariant &param1, const QVariant &param2,
                                    const QVariant &param3, const QVariant &param4);
     Q_INVOKABLE void ScriptDone(int sequence, const QString &error);
+    // The answer of statement `sequence`, when its part had to wait in the page for an
+    // earlier one.
+    Q_INVOKABLE void Answer(int sequence, const QString &error, const QString &document);
     // The first message of every document, naming it.
     Q_INVOKABLE void Hello(const QString &document);
     // Member `name` of the external object called or read with `args`; answers
     // {"value": …} or {"error": message}.
     Q_INVOKABLE QVariant Invoke(const QString &name, const QVariantList &args);
+
+signals:
+    // Statements first, first + 1, … for the page's runner, as part `part` of the host's
+    // numbering (see TWebEngineHost).
+    void Statements(int first, const QStringList &codes, bool more, int part);
 
 private:
     struct Message
@@ -54,4 +67,5 @@ private:
     std::unique_ptr<TAutoObjectDispatch> fDispatch;
     std::function<void(int, const QString &)> fScriptDone;
     std::function<void(const QString &)> fReceived;
+    std::function<void(int, const QString &, const QString &)> fAnswered;
 };

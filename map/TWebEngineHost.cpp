@@ -1,8 +1,14 @@
-// Statements travel to the page with runJavaScript, wrapped so that the page's runner
-// evaluates them at global scope and reports their end through the web channel. Since
-// the page's DecodeJScript calls travel through the same channel, a statement's
-// callbacks are handled before its end is seen: that is what lets ExecuteScript return
-// only after them, as callers rely on.
+// Statements travel to the page in parts, each run by the page's runner at global
+// scope, which reports failures and answers through the web channel. Since the page's
+// DecodeJScript calls travel through the same channel, a statement's callbacks are
+// handled before its end is seen: that is what lets ExecuteScript return only after
+// them, as callers rely on.
+// A part that must be answered goes with runJavaScript, whose answer also tells when
+// there is no runner in the page. Parts that need no answer go through the channel once
+// the document has greeted the host: the channel carries them as JSON, which the page
+// reads much faster than the same texts written as script string literals (a build of
+// thousands of overlays is mostly such parts). Parts are numbered, so that the page
+// runs them in order whichever way they came.
 #include "map/TWebEngineHost.h"
 
 #include "map/TGMExternal.h"
@@ -74,7 +80,13 @@ TWebEngineHost::TWebEngineHost(TGoMaps *component)
             } else {
                 fDocument = document;
                 fReceived = 1;
+                // The page listens to the channel's parts before it greets.
+                fChannelParts = true;
             }
+        },
+        [this](int n, const QString &error, const QString &document) {
+            if (fWaiting.contains(n))
+                fAnswers.insert(n, Answer{0, error, document});
         },
         this);
     fChannel->registerObject(QStringLiteral("external"), fExternal);
@@ -82,6 +94,7 @@ TWebEngineHost::TWebEngineHost(TGoMaps *component)
     installPageScripts();
 
     connect(fPage, &QWebEnginePage::loadStarted, this, [this] {
+        fChannelParts = false;
         fReadyState = 1;
         fLoadFailed = false;
     });
@@ -183,12 +196,20 @@ void TWebEngineHost::sendBuffer(bool sync, bool more)
     if (fBuffer.isEmpty() && !fHoldOpen)
         return;
     fHoldOpen = more;
+    const int part = ++fPart;
+    if (!sync && fChannelParts) {
+        emit fExternal->Statements(fBufferFirst, fBuffer, more, part);
+        fBuffer.clear();
+        fBufferFirst = fSequence + 1;
+        return;
+    }
     // One pass over the statements, written as string literals (the page evaluates them).
     QString call = QStringLiteral("window.__kolvetraRun ? window.__kolvetraRun(");
     call += QString::number(fBufferFirst) + QLatin1Char(',');
     call += TScriptLiteral::Array(fBuffer);
     call += sync ? QLatin1String(",true") : QLatin1String(",false");
-    call += more ? QLatin1String(",true) : 'nohost'") : QLatin1String(",false) : 'nohost'");
+    call += more ? QLatin1String(",true,") : QLatin1String(",false,");
+    call += QString::number(part) + QLatin1String(") : 'nohost'");
     fBuffer.clear();
     fBufferFirst = fSequence + 1;
     if (!sync) {
@@ -197,7 +218,9 @@ void TWebEngineHost::sendBuffer(bool sync, bool more)
     }
     const int n = fSequence;
     fPage->runJavaScript(call, QWebEngineScript::MainWorld, [this, n](const QVariant &result) {
-        if (!fWaiting.contains(n))
+        // "later": the part waits in the page for an earlier one and answers through the
+        // channel.
+        if (!fWaiting.contains(n) || result.toString() == QLatin1String("later"))
             return;
         const QVariantList list = result.toList();
         Answer answer;
@@ -288,6 +311,7 @@ void TWebEngineHost::scriptDone(int sequence, const QString &error)
 
 void TWebEngineHost::LoadPageText(const QString &html, const QUrl &address)
 {
+    fChannelParts = false;
     fReadyState = 1;
     fLoadFailed = false;
     fPage->OwnInlineDocuments += 1;
@@ -296,6 +320,7 @@ void TWebEngineHost::LoadPageText(const QString &html, const QUrl &address)
 
 void TWebEngineHost::Navigate(const QUrl &url)
 {
+    fChannelParts = false;
     fReadyState = 1;
     fLoadFailed = false;
     fPage->OwnAddresses.append(url);

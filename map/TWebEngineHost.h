@@ -87,4 +87,7 @@ private:
     int fBufferFirst = 1; // sequence number of fBuffer's first statement
     bool fSendQueued = false;
     bool fHoldOpen = false; // a part with `more` went out and no part without it since
+    int fPart = 0;          // number of the last part sent
+    // The current document has greeted: it takes parts from the channel.
+    bool fChannelParts = false;
 };

@@ -21,7 +21,10 @@
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QWebChannel>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <algorithm>
 #include <memory>
@@ -105,39 +108,64 @@ struct BuildTimes
     double HostMs = -1;   // time the host spent writing and sending the parts
 };
 
-// The map host's page runner, once per document, with a web channel of its own that
-// answers at once and keeps the first failed statement's error in `window.__failed`.
+// The map host's page side, as the host installs it in every document: the web channel
+// script and the page runner, with this object published as `external`: it answers at
+// once, keeps the first failed statement's error, and sends parts as the host does.
 // KOLVETRA_BENCH_PAGE_RUNNER names another version of the runner file to compare with.
-void InstallRunner(QWebEnginePage *page)
+class BenchExternal : public QObject
 {
-    if (Eval(page, QStringLiteral("typeof window.__kolvetraRun === 'function'")).toBool())
-        return;
+    Q_OBJECT
+public:
+    QString Failed;
+    bool Greeted = false;
+    Q_INVOKABLE void DecodeJScript(const QVariant &, const QVariant &, const QVariant &,
+                                   const QVariant &, const QVariant &, const QVariant &)
+    {}
+    Q_INVOKABLE void Hello(const QString &) { Greeted = true; }
+    Q_INVOKABLE QVariant Invoke(const QString &, const QVariantList &) { return {}; }
+    Q_INVOKABLE void Answer(int, const QString &, const QString &) {}
+    Q_INVOKABLE void ScriptDone(int n, const QString &error)
+    {
+        if (Failed.isEmpty())
+            Failed = QStringLiteral("%1: %2").arg(n).arg(error);
+    }
+signals:
+    void Statements(int first, const QStringList &codes, bool more, int part);
+};
+
+void InstallRunner(QWebEnginePage *page, QWebChannel *channel)
+{
     const QString path
         = qEnvironmentVariable("KOLVETRA_BENCH_PAGE_RUNNER",
                                QStringLiteral(KOLVETRA_SOURCE_DIR "/map/scripts/external.js"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the page runner %s is missing", qPrintable(path));
-    Eval(page,
-         QStringLiteral("window.qt = {webChannelTransport: {}};"
-                        "window.QWebChannel = function (transport, ready) { ready({objects: "
-                        "{external: {DecodeJScript() {}, Hello() {}, Invoke() {}, "
-                        "ScriptDone(n, e) { window.__failed = window.__failed || (n + ': ' + e); "
-                        "}}}}); };")
-             + QString::fromUtf8(file.readAll()));
-    if (!Eval(page, QStringLiteral("typeof window.__kolvetraRun === 'function'")).toBool())
-        qFatal("the page runner did not install");
+    QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly) || !channelScript.open(QIODevice::ReadOnly))
+        qFatal("the page runner %s or the web channel script is missing", qPrintable(path));
+    QWebEngineScript runner;
+    runner.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    runner.setWorldId(QWebEngineScript::MainWorld);
+    runner.setRunsOnSubFrames(false);
+    runner.setSourceCode(QString::fromUtf8(channelScript.readAll()) + QLatin1Char('\n')
+                         + QString::fromUtf8(file.readAll()));
+    page->scripts().insert(runner);
+    page->setWebChannel(channel);
 }
 
-BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
+// With `literals` the parts go as the host sends them without the channel: as
+// runJavaScript calls with the statements written as string literals.
+BuildTimes RunStatements(QWebEnginePage *page, BenchExternal &external,
+                         const QStringList &statements, bool literals = false)
 {
     Eval(page,
          QStringLiteral(
-             "window.__t = -1; window.__ti = -1; window.__t0 = -1; window.__failed = '';"
+             "window.__t = -1; window.__ti = -1; window.__t0 = -1;"
              "window.__inRunner = 0;"
-             "window.__bundle = (first, codes, more) => { if (window.__t0 < 0) window.__t0 = "
-             "performance.now(); const r0 = performance.now(); window.__kolvetraRun(first, codes, "
-             "false, more); window.__inRunner += performance.now() - r0; };"
+             "if (!window.__run) { window.__run = window.__kolvetraRun;"
+             "window.__kolvetraRun = (first, codes, sync, more, part) => { if (window.__t0 < 0) "
+             "window.__t0 = performance.now(); const r0 = performance.now(); const r = "
+             "window.__run(first, codes, sync, more, part); window.__inRunner += "
+             "performance.now() - r0; if (!more) window.__drawn(); return r; }; }"
              "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
              "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
              "if (loading) { requestAnimationFrame(window.__icons); return; }"
@@ -145,7 +173,7 @@ BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
              "performance.now() - window.__t0; })); };"
              "window.__drawn = () => requestAnimationFrame(() => requestAnimationFrame(() "
              "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
-    InstallRunner(page);
+    external.Failed.clear();
     constexpr int bundle = 1000;
     // The host's share: writing the parts and handing them to the engine.
     QElapsedTimer hostClock;
@@ -155,12 +183,17 @@ BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
         const QStringList codes = statements.mid(first, bundle);
         // Every part but the last says that more follow, as the host's parts cut by size do.
         const bool last = first + bundle >= statements.size();
-        QString call = QStringLiteral("window.__bundle(%1, ").arg(first + 1)
-                       + TScriptLiteral::Array(codes)
-                       + (last ? QStringLiteral(", false);") : QStringLiteral(", true);"));
-        if (last)
-            call += QStringLiteral(" window.__drawn();");
-        page->runJavaScript(call);
+        static int part = 0;
+        ++part;
+        if (literals) {
+            page->runJavaScript(QStringLiteral("window.__kolvetraRun(%1, ").arg(first + 1)
+                                + TScriptLiteral::Array(codes)
+                                + QStringLiteral(", false, %1, %2);")
+                                      .arg(last ? QStringLiteral("false") : QStringLiteral("true"))
+                                      .arg(part));
+        } else {
+            emit external.Statements(int(first + 1), codes, !last, part);
+        }
         hostNs += hostClock.nsecsElapsed();
     }
     QElapsedTimer t;
@@ -173,9 +206,8 @@ BuildTimes RunStatements(QWebEnginePage *page, const QStringList &statements)
     }
     times.FirstFrame = Eval(page, QStringLiteral("window.__t")).toDouble();
     times.InRunner = Eval(page, QStringLiteral("window.__inRunner")).toDouble();
-    const QString failed = Eval(page, QStringLiteral("window.__failed")).toString();
-    if (!failed.isEmpty())
-        qWarning("a statement failed: %s", qPrintable(failed));
+    if (!external.Failed.isEmpty())
+        qWarning("a statement failed: %s", qPrintable(external.Failed));
     return times;
 }
 
@@ -246,16 +278,23 @@ int main(int argc, char **argv)
     view.resize(1000, 700);
     view.show();
     QElapsedTimer wait;
+    BenchExternal external;
+    QWebChannel channel;
+    channel.registerObject(QStringLiteral("external"), &external);
     // The page in a new private profile, and so in a renderer process of its own: the
     // engine keeps what it compiled (page modules, evaluated statements) per process, and a
     // build must not reuse an earlier build's work.
     const auto freshPage = [&] {
         auto next = std::make_unique<QWebEngineProfile>();
-        view.setPage(new QWebEnginePage(next.get(), &view)); // the view deletes its old page
+        auto *page = new QWebEnginePage(next.get(), &view);
+        InstallRunner(page, &channel);
+        external.Greeted = false;
+        view.setPage(page); // the view deletes its old page
         profile = std::move(next);
         view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort())));
         wait.restart();
-        while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()
+        while (!(external.Greeted
+                 && Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool())
                && wait.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     };
@@ -320,11 +359,17 @@ int main(int argc, char **argv)
         plainCpuRuns.push_back(PageCpuSeconds() - plainCpu0);
     }
     const double plainPan = PanFps(view.page(), false);
+    // The same builds with the parts sent as script string literals.
+    std::vector<double> literalFirstFrame;
+    for (int run = 0; run < builds; ++run) {
+        freshPage();
+        literalFirstFrame.push_back(RunStatements(view.page(), external, ours, true).FirstFrame);
+    }
     std::vector<double> firstFrame, inRunner, hostSend, iconsDrawn, buildCpuRuns;
     for (int run = 0; run < builds; ++run) {
         freshPage();
         const double cpu0 = PageCpuSeconds();
-        const BuildTimes build = RunStatements(view.page(), ours);
+        const BuildTimes build = RunStatements(view.page(), external, ours);
         buildCpuRuns.push_back(PageCpuSeconds() - cpu0);
         firstFrame.push_back(build.FirstFrame);
         inRunner.push_back(build.InRunner);
@@ -366,7 +411,7 @@ int main(int argc, char **argv)
     ready.Markers().EndUpdate();
     const double hostMs = host.nsecsElapsed() / 1e6;
     const double endCpu0 = PageCpuSeconds();
-    const double end = RunStatements(view.page(), readyOwner.Run).IconsDrawn;
+    const double end = RunStatements(view.page(), external, readyOwner.Run).IconsDrawn;
     const double endCpu = PageCpuSeconds() - endCpu0;
 
     // The same statements joined into one script in a fresh page (the way this benchmark
@@ -384,6 +429,8 @@ int main(int argc, char **argv)
     Figures::print("build_10k_markers_slowest_s",
                    *std::max_element(firstFrame.begin(), firstFrame.end()) / 1000, "s");
     Figures::print("build_10k_markers_one_script_s", oneScript / 1000, "s");
+    Figures::print("build_10k_markers_literal_parts_s", Figures::median(literalFirstFrame) / 1000,
+                   "s");
     Figures::print("build_10k_markers_in_runner_s", Figures::median(inRunner) / 1000, "s");
     Figures::print("build_10k_markers_host_send_ms", Figures::median(hostSend), "ms");
     Figures::print("build_10k_markers_icons_drawn_s", Figures::median(iconsDrawn) / 1000, "s");
@@ -400,3 +447,5 @@ int main(int argc, char **argv)
     Figures::print("redraw_10k_markers_ms", redraw, "ms");
     return 0;
 }
+
+#include "page_build.moc"

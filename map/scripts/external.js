@@ -28,6 +28,7 @@
         if (call[0] === 'decode') host.DecodeJScript.apply(host, call[1]);
         else if (call[0] === 'hello') host.Hello(call[1][0]);
         else if (call[0] === 'done') host.ScriptDone(call[1][0], call[1][1]);
+        else if (call[0] === 'answer') host.Answer(call[1][0], call[1][1], call[1][2]);
         else host.Invoke(call[1][0], call[1][1], call[1][2]);
     }
 
@@ -108,7 +109,57 @@
     // statement is answered by the result: [messages sent so far, error or "", document], so that
     // the host can wait until every message the statement made has arrived. `more` tells
     // that further parts of the same run follow.
-    window.__kolvetraRun = function (first, codes, sync, more) {
+    // The host numbers its parts (`part`): they come by two ways (this call, and the web
+    // channel for parts that need no answer), and a part that overtook an earlier one is
+    // kept until that one has run; it then answers through the channel, and this call
+    // answers "later". A part without a number runs at once.
+    window.__kolvetraRun = function (first, codes, sync, more, part) {
+        if (!part) return runPart(first, codes, sync, more);
+        if (nextPart && part > nextPart) {
+            parked[part] = [first, codes, sync, more];
+            if (!gapLapse) gapLapse = setTimeout(skipGap, 2000);
+            return 'later';
+        }
+        var result = runPart(first, codes, sync, more);
+        nextPart = Math.max(nextPart, part + 1);
+        runParked();
+        return result;
+    };
+
+    var nextPart = 0; // the number of the part to run next; 0 before the first one
+    var parked = {};
+    var gapLapse = 0;
+
+    function runParked() {
+        while (parked[nextPart]) {
+            var p = parked[nextPart];
+            delete parked[nextPart];
+            var result = runPart(p[0], p[1], p[2], p[3]);
+            if (p[2]) send('answer', [p[0] + p[1].length - 1, result[1], doc]);
+            nextPart++;
+        }
+        if (gapLapse && !Object.keys(parked).length) {
+            clearTimeout(gapLapse);
+            gapLapse = 0;
+        }
+    }
+
+    // A part that has not come two seconds after a later one is taken as lost: its loss is
+    // reported as a failure, and the parts after it run as after any failure (up to the
+    // next answered statement, they are skipped).
+    function skipGap() {
+        gapLapse = 0;
+        var waiting = Object.keys(parked).map(Number);
+        if (!waiting.length) return;
+        var next = Math.min.apply(null, waiting);
+        send('done', [parked[next][0] - 1, 'statements sent before statement ' + parked[next][0]
+            + ' never reached the page']);
+        failed = true;
+        nextPart = next;
+        runParked();
+    }
+
+    function runPart(first, codes, sync, more) {
         if (more) {
             holding = true;
             clearTimeout(holdLapse);
@@ -119,7 +170,7 @@
         } finally {
             if (!more && holding) endHold();
         }
-    };
+    }
 
     function runStatements(first, codes, sync) {
         var last = codes.length - 1;
@@ -155,7 +206,13 @@
             ScriptDone: function (n, error) { object.ScriptDone(n, error); },
             Hello: function (id) { object.Hello(id); },
             Invoke: function (name, args, resolve) { object.Invoke(name, args, resolve); },
+            Answer: function (n, error, id) { object.Answer(n, error, id); },
         };
+        // Parts that need no answer come this way too (connected before the greeting, so
+        // that the host sends none before it can arrive).
+        object.Statements.connect(function (first, codes, more, part) {
+            window.__kolvetraRun(first, codes, false, more, part);
+        });
         var pending = queue;
         queue = [];
         pending.forEach(deliver);

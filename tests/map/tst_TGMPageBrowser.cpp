@@ -552,6 +552,69 @@ TEST_F(PageBrowser, StatementsSentTogetherRunInOrderEachWithItsOwnFailure)
     EXPECT_EQ(errors, QStringList());
 }
 
+TEST_F(PageBrowser, PartsRunInTheOrderSentWhicheverWayTheyCome)
+{
+    TScriptHost *host = maps->ScriptHost();
+    ASSERT_NE(host, nullptr);
+    // Statements that need no answer go through the web channel, those that do as
+    // scripts: 2 500 posted statements make two full parts and a rest that goes with the
+    // answered one, and every statement has run, in order, when it returns.
+    host->ExecuteScript(QStringLiteral("window.kvSeen = [];"));
+    for (int i = 0; i < 2500; ++i)
+        host->PostScript(QStringLiteral("kvSeen.push(%1);").arg(i));
+    host->ExecuteScript(QStringLiteral("kvSeen.push('end');"));
+    EXPECT_EQ(evaluate(QStringLiteral("kvSeen.length + ' ' + kvSeen.every((v, i) => v === "
+                                      "(i < 2500 ? i : 'end'))")),
+              QStringLiteral("2501 true"));
+
+    // A part that comes before an earlier one waits for it and answers through the
+    // channel. The page's runner is wrapped so that the next part from the channel is
+    // held back (or lost), while the answered statement that follows it arrives.
+    struct Case
+    {
+        const char *name;
+        const char *channelPart; // what becomes of it: run after 300 ms, or dropped
+        QString answered;
+        QString failure; // text of the error thrown; empty: none
+        QString seen;    // kvSeen afterwards
+    } cases[] = {
+        {"earlier part late", "setTimeout(() => run(first, codes, sync, more, part), 300)",
+         QStringLiteral("kvSeen.push('answered');"), QString(), QStringLiteral("posted answered")},
+        {"failing statement in the waiting part",
+         "setTimeout(() => run(first, codes, sync, more, part), 300)",
+         QStringLiteral("kvSeen.push('answered'); kvNoSuchFunction();"),
+         QStringLiteral("ReferenceError: kvNoSuchFunction is not defined"),
+         QStringLiteral("posted answered")},
+        {"earlier part lost", "void 0", QStringLiteral("kvSeen.push('answered');"),
+         QStringLiteral("never reached the page"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host->ExecuteScript(QStringLiteral("window.kvSeen = [];"));
+        runInPage(
+            QStringLiteral("(() => { const run = window.__kolvetraRun;"
+                           "window.__kolvetraRun = function (first, codes, sync, more, part) {"
+                           "if (sync || !part) return run(first, codes, sync, more, part);"
+                           "window.__kolvetraRun = run; %1; return 'ok'; }; })(); 'wrapped'")
+                .arg(QLatin1String(c.channelPart)));
+        host->PostScript(QStringLiteral("kvSeen.push('posted');"));
+        // The posted statement goes out from the event loop, before the answered one.
+        TGMWaits::WaitUntil([] { return false; }, 50);
+        QString failure;
+        try {
+            host->ExecuteScript(c.answered);
+        } catch (const TScriptError &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (c.failure.isEmpty())
+            EXPECT_EQ(failure, QString());
+        else
+            EXPECT_TRUE(failure.contains(c.failure)) << failure.toStdString();
+        EXPECT_EQ(evaluate(QStringLiteral("kvSeen.join(' ')")), c.seen);
+    }
+    EXPECT_EQ(errors, QStringList());
+}
+
 TEST_F(PageBrowser, PartsSayingMoreFollowHoldTheDrawingUntilTheLast)
 {
     // Read straight from the page: a statement of the host would end the hold.
