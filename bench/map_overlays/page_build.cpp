@@ -1,8 +1,9 @@
 // The page's share of building many overlays, in Chromium: the statements of 10 000 shown
 // custom-icon markers and 1 000 eight-vertex polygons, sent as the map host sends them, until
-// the first frame drawn (and until the frame with the icons drawn), beside plain Leaflet
-// adding the same markers (L.marker, image icons) and polygons in one script in the same
-// engine, to its first frame; EndUpdate's
+// the first frame drawn (and until the frame with the icons drawn), beside the same build
+// with its parts sent as script string literals, and beside plain Leaflet adding the same
+// markers (L.marker, image icons) and polygons in one script in the same engine, to its
+// first frame; EndUpdate's
 // statements for 1 000 changed markers; the frame rate while the map with all of them is
 // panned; and one drawing of the 10 000 markers. The build figures are medians of several
 // builds, each in a page of its own renderer process.
@@ -97,15 +98,16 @@ double PageCpuSeconds()
 
 // Milliseconds from the first statement run to the first frame drawn after the last, and
 // to the first frame drawn with every marker icon loaded (and so drawn). The statements
-// reach the page as the map host sends them: in bundles of 1 000, one message each, all
-// but the last saying that more follow, run by the host's own page runner (its web
-// channel replaced by one that records failures).
+// reach the page as the map host sends them: in numbered bundles of 1 000, one web
+// channel message each, all but the last saying that more follow, run by the host's own
+// page runner (the channel's published object is the benchmark's).
 struct BuildTimes
 {
     double FirstFrame = -1;
     double IconsDrawn = -1;
-    double InRunner = -1; // time spent in the page runner itself
-    double HostMs = -1;   // time the host spent writing and sending the parts
+    double InRunner = -1;  // time spent in the page runner itself
+    double AfterLast = -1; // from the end of the last part to the first frame
+    double HostMs = -1;    // time the host spent writing and sending the parts
 };
 
 // The map host's page side, as the host installs it in every document: the web channel
@@ -165,7 +167,8 @@ BuildTimes RunStatements(QWebEnginePage *page, BenchExternal &external,
              "window.__kolvetraRun = (first, codes, sync, more, part) => { if (window.__t0 < 0) "
              "window.__t0 = performance.now(); const r0 = performance.now(); const r = "
              "window.__run(first, codes, sync, more, part); window.__inRunner += "
-             "performance.now() - r0; if (!more) window.__drawn(); return r; }; }"
+             "performance.now() - r0; if (!more) { window.__tEnd = performance.now() - window.__t0;"
+             " window.__drawn(); } return r; }; }"
              "window.__icons = () => { const c = map._kvMarkers; const loading = c && "
              "Array.from(c._markers).some(m => !m._image.ready && !m._image.failed);"
              "if (loading) { requestAnimationFrame(window.__icons); return; }"
@@ -206,6 +209,7 @@ BuildTimes RunStatements(QWebEnginePage *page, BenchExternal &external,
     }
     times.FirstFrame = Eval(page, QStringLiteral("window.__t")).toDouble();
     times.InRunner = Eval(page, QStringLiteral("window.__inRunner")).toDouble();
+    times.AfterLast = times.FirstFrame - Eval(page, QStringLiteral("window.__tEnd")).toDouble();
     if (!external.Failed.isEmpty())
         qWarning("a statement failed: %s", qPrintable(external.Failed));
     return times;
@@ -365,7 +369,7 @@ int main(int argc, char **argv)
         freshPage();
         literalFirstFrame.push_back(RunStatements(view.page(), external, ours, true).FirstFrame);
     }
-    std::vector<double> firstFrame, inRunner, hostSend, iconsDrawn, buildCpuRuns;
+    std::vector<double> firstFrame, inRunner, afterLast, hostSend, iconsDrawn, buildCpuRuns;
     for (int run = 0; run < builds; ++run) {
         freshPage();
         const double cpu0 = PageCpuSeconds();
@@ -373,6 +377,7 @@ int main(int argc, char **argv)
         buildCpuRuns.push_back(PageCpuSeconds() - cpu0);
         firstFrame.push_back(build.FirstFrame);
         inRunner.push_back(build.InRunner);
+        afterLast.push_back(build.AfterLast);
         hostSend.push_back(build.HostMs);
         iconsDrawn.push_back(build.IconsDrawn);
     }
@@ -432,6 +437,7 @@ int main(int argc, char **argv)
     Figures::print("build_10k_markers_literal_parts_s", Figures::median(literalFirstFrame) / 1000,
                    "s");
     Figures::print("build_10k_markers_in_runner_s", Figures::median(inRunner) / 1000, "s");
+    Figures::print("build_10k_markers_after_last_part_ms", Figures::median(afterLast), "ms");
     Figures::print("build_10k_markers_host_send_ms", Figures::median(hostSend), "ms");
     Figures::print("build_10k_markers_icons_drawn_s", Figures::median(iconsDrawn) / 1000, "s");
     Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
