@@ -93,6 +93,22 @@ protected:
         return value->value_or(QStringLiteral("no answer"));
     }
 
+    // Runs `run` and checks the script error it throws: one holding `expected`, or none
+    // when `expected` is empty.
+    static void expectFailure(const std::function<void()> &run, const QString &expected)
+    {
+        QString failure;
+        try {
+            run();
+        } catch (const TScriptError &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (expected.isEmpty())
+            EXPECT_EQ(failure, QString());
+        else
+            EXPECT_TRUE(failure.contains(expected)) << failure.toStdString();
+    }
+
     static MapService::TMapService *service;
     static TGoMaps *maps;
     static QStringList errors;
@@ -536,16 +552,7 @@ TEST_F(PageBrowser, StatementsSentTogetherRunInOrderEachWithItsOwnFailure)
         SCOPED_TRACE(c.name);
         for (const QString &statement : c.statements)
             host->PostScript(statement);
-        QString failure;
-        try {
-            host->Flush();
-        } catch (const TScriptError &e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        if (c.failure.isEmpty())
-            EXPECT_EQ(failure, QString());
-        else
-            EXPECT_TRUE(failure.contains(c.failure)) << failure.toStdString();
+        expectFailure([&] { host->Flush(); }, c.failure);
         EXPECT_EQ(evaluate(c.check), c.expected);
         EXPECT_EQ(evaluate(QStringLiteral("1 + 1")), QStringLiteral("2"));
     }
@@ -600,16 +607,7 @@ TEST_F(PageBrowser, PartsRunInTheOrderSentWhicheverWayTheyCome)
         host->PostScript(QStringLiteral("kvSeen.push('posted');"));
         // The posted statement goes out from the event loop, before the answered one.
         TGMWaits::WaitUntil([] { return false; }, 50);
-        QString failure;
-        try {
-            host->ExecuteScript(c.answered);
-        } catch (const TScriptError &e) {
-            failure = QString::fromUtf8(e.what());
-        }
-        if (c.failure.isEmpty())
-            EXPECT_EQ(failure, QString());
-        else
-            EXPECT_TRUE(failure.contains(c.failure)) << failure.toStdString();
+        expectFailure([&] { host->ExecuteScript(c.answered); }, c.failure);
         EXPECT_EQ(evaluate(QStringLiteral("kvSeen.join(' ')")), c.seen);
     }
     EXPECT_EQ(errors, QStringList());
