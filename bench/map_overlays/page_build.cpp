@@ -348,10 +348,13 @@ int main(int argc, char **argv)
     waitLeaflet();
 
     // Each build runs in a fresh page of a new renderer process; the figures are the
-    // medians of KOLVETRA_BENCH_BUILDS builds of each (3 by default).
+    // medians of KOLVETRA_BENCH_BUILDS builds of each (3 by default). The three kinds take
+    // turns, so that a change in the machine's speed during the run weighs on all of them.
     const int asked = qEnvironmentVariableIntValue("KOLVETRA_BENCH_BUILDS");
     const int builds = asked > 0 ? asked : 3;
-    std::vector<double> plainRuns, plainCpuRuns;
+    std::vector<double> plainRuns, plainCpuRuns, literalFirstFrame;
+    std::vector<double> firstFrame, inRunner, afterLast, hostSend, iconsDrawn, buildCpuRuns;
+    double plainPan = 0;
     for (int run = 0; run < builds; ++run) {
         if (run > 0) {
             freshPage();
@@ -361,16 +364,13 @@ int main(int argc, char **argv)
         const double plainCpu0 = PageCpuSeconds();
         plainRuns.push_back(RunTimed(view.page(), plainBody));
         plainCpuRuns.push_back(PageCpuSeconds() - plainCpu0);
-    }
-    const double plainPan = PanFps(view.page(), false);
-    // The same builds with the parts sent as script string literals.
-    std::vector<double> literalFirstFrame;
-    for (int run = 0; run < builds; ++run) {
+        if (run + 1 == builds)
+            plainPan = PanFps(view.page(), false);
+
+        // The same build with the parts sent as script string literals.
         freshPage();
         literalFirstFrame.push_back(RunStatements(view.page(), external, ours, true).FirstFrame);
-    }
-    std::vector<double> firstFrame, inRunner, afterLast, hostSend, iconsDrawn, buildCpuRuns;
-    for (int run = 0; run < builds; ++run) {
+
         freshPage();
         const double cpu0 = PageCpuSeconds();
         const BuildTimes build = RunStatements(view.page(), external, ours);
