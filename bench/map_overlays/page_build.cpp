@@ -178,6 +178,8 @@ BuildTimes RunStatements(QWebEnginePage *page, BenchExternal &external,
              "=> { window.__t = performance.now() - window.__t0; window.__icons(); }));"));
     external.Failed.clear();
     constexpr int bundle = 1000;
+    // Parts are numbered on from one run to the next, as the host numbers them.
+    static int part = 0;
     // The host's share: writing the parts and handing them to the engine.
     QElapsedTimer hostClock;
     qint64 hostNs = 0;
@@ -186,7 +188,6 @@ BuildTimes RunStatements(QWebEnginePage *page, BenchExternal &external,
         const QStringList codes = statements.mid(first, bundle);
         // Every part but the last says that more follow, as the host's parts cut by size do.
         const bool last = first + bundle >= statements.size();
-        static int part = 0;
         ++part;
         if (literals) {
             page->runJavaScript(QStringLiteral("window.__kolvetraRun(%1, ").arg(first + 1)
