@@ -174,7 +174,8 @@ TEST(MailSettings, PasswordStoredWithTheSecretStore)
     }
     EXPECT_TRUE(stored.startsWith(SecretStore::marker())) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("şifre")));
-    EXPECT_FALSE(fileBytes(ini).contains("42"));
+    // The protected form is base64, which may hold "42" by chance but never a space.
+    EXPECT_FALSE(fileBytes(ini).contains("fre 42"));
 
     struct ReadCase
     {
