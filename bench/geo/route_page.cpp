@@ -53,7 +53,9 @@ public:
     {
         const QString literal
             = QString::fromUtf8(QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact));
-        Eval(Page, QStringLiteral("(0, eval)(") + literal + QStringLiteral("[0]);"));
+        // `void`: the value of the last statement (an object that may reach the whole map
+        // and its basemap data) is not sent back.
+        Eval(Page, QStringLiteral("void (0, eval)(") + literal + QStringLiteral("[0]);"));
     }
     QString NewItemName(const QString &prefix) override { return prefix + QString::number(++Next); }
     bool EarthView() const override { return false; }
@@ -114,7 +116,10 @@ int main(int argc, char **argv)
     view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(files.serverPort())));
     QElapsedTimer wait;
     wait.start();
-    while (!Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool()) {
+    // Ready with the basemap drawn, so that its drawing falls in no measured route.
+    while (!Eval(view.page(),
+                 QStringLiteral("window.pageReady === true && window.basemapDrawn === true"))
+                .toBool()) {
         if (wait.elapsed() > 60000) {
             std::fprintf(stderr, "bench_route_page: the page did not load\n");
             return 1;
@@ -148,8 +153,9 @@ int main(int argc, char **argv)
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (host.Errors || d->WaypointCount() != 10) {
-            std::fprintf(stderr, "bench_route_page: the route did not load (%d waypoints)\n",
-                         d->WaypointCount());
+            std::fprintf(stderr,
+                         "bench_route_page: the route did not load (%d waypoints, status %d)\n",
+                         d->WaypointCount(), host.Status);
             return 1;
         }
         if (run >= 3) // the first runs warm the page and the service

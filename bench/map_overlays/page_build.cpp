@@ -298,10 +298,16 @@ int main(int argc, char **argv)
         profile = std::move(next);
         view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server.serverPort())));
         wait.restart();
-        while (!(external.Greeted
-                 && Eval(view.page(), QStringLiteral("window.pageReady === true")).toBool())
-               && wait.elapsed() < 60000)
+        // Ready with the basemap drawn, as the map is when the host builds its overlays.
+        while (
+            !(external.Greeted
+              && Eval(view.page(),
+                      QStringLiteral("window.pageReady === true && window.basemapDrawn === true"))
+                     .toBool())
+            && wait.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (wait.elapsed() >= 60000)
+            qWarning("the page or its basemap did not get ready");
     };
     freshPage();
 

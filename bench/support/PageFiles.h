@@ -14,9 +14,11 @@ namespace PageFiles {
 // value after `timeoutMs`).
 QVariant Eval(QWebEnginePage *page, const QString &script, int timeoutMs, int sliceMs);
 
-// Serves "/page.html" from `pageFile` (below the repository root), Leaflet from
-// node_modules, "/scripts/…" from map/scripts and everything else from
-// platform/mapservice; false when no loopback port can be had.
+// Serves "/page.html" from `pageFile` (below the repository root), "/js/vendor/<package>/…"
+// from the package's dist folder in node_modules, "/scripts/…" from map/scripts, the
+// basemap's "/data/…" from the world atlas package and everything else from
+// platform/mapservice (a missing file is "404 Not Found"); false when no loopback port can
+// be had.
 bool Serve(QTcpServer &server, const QString &pageFile);
 
 } // namespace PageFiles
