@@ -108,6 +108,7 @@ struct BuildTimes
     double InRunner = -1;  // time spent in the page runner itself
     double AfterLast = -1; // from the end of the last part to the first frame
     double HostMs = -1;    // time the host spent writing and sending the parts
+    int Recognised = 0;    // statements the runner carried out without reading them
 };
 
 // The map host's page side, as the host installs it in every document: the web channel
@@ -211,6 +212,9 @@ BuildTimes RunStatements(QWebEnginePage *page, BenchExternal &external,
     times.FirstFrame = Eval(page, QStringLiteral("window.__t")).toDouble();
     times.InRunner = Eval(page, QStringLiteral("window.__inRunner")).toDouble();
     times.AfterLast = times.FirstFrame - Eval(page, QStringLiteral("window.__tEnd")).toDouble();
+    times.Recognised
+        = Eval(page, QStringLiteral("window.__kolvetraRecognised ? __kolvetraRecognised() : 0"))
+              .toInt();
     if (!external.Failed.isEmpty())
         qWarning("a statement failed: %s", qPrintable(external.Failed));
     return times;
@@ -362,6 +366,7 @@ int main(int argc, char **argv)
     std::vector<double> plainRuns, plainCpuRuns, literalFirstFrame;
     std::vector<double> firstFrame, inRunner, afterLast, hostSend, iconsDrawn, buildCpuRuns;
     double plainPan = 0;
+    int recognised = 0;
     for (int run = 0; run < builds; ++run) {
         if (run > 0) {
             freshPage();
@@ -387,6 +392,7 @@ int main(int argc, char **argv)
         afterLast.push_back(build.AfterLast);
         hostSend.push_back(build.HostMs);
         iconsDrawn.push_back(build.IconsDrawn);
+        recognised = build.Recognised;
     }
     const double plain = Figures::median(plainRuns);
     const double plainCpu = Figures::median(plainCpuRuns);
@@ -448,6 +454,7 @@ int main(int argc, char **argv)
     Figures::print("build_10k_markers_host_send_ms", Figures::median(hostSend), "ms");
     Figures::print("build_10k_markers_icons_drawn_s", Figures::median(iconsDrawn) / 1000, "s");
     Figures::print("build_10k_markers_page_cpu_s", buildCpu, "s");
+    Figures::print("build_10k_markers_statements_recognised", recognised, "");
     Figures::print("plain_leaflet_10k_markers_s", plain / 1000, "s");
     Figures::print("plain_leaflet_10k_markers_page_cpu_s", plainCpu, "s");
     Figures::print("build_vs_plain_leaflet_ratio", buildFirstFrame / plain, "");

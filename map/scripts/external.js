@@ -172,6 +172,148 @@
         }
     }
 
+    // Marker creation statements, the bulk of a page build, are recognised by their exact
+    // shape and carried out directly, step by step in the order of their text and with the
+    // same global lookups; reading thousands of them as script takes far longer than
+    // running them. So are bare `var name;` declarations. Any other statement runs as
+    // script, and so does a marker statement whose texts hold escapes or when a global it
+    // names is missing or not what it should be (the script then fails with its own words).
+    var NUMBER = '(-?\\d+(?:\\.\\d+)?(?:e[+-]?\\d+)?)';
+    var TEXT = '([^"\\\\\\r\\n\\u2028\\u2029]*)';
+    function listenerShape(event, body) {
+        return 'GEvent\\.addListener\\(\\1, "' + event + '", function\\(\\) \\{' + body + '\\}\\);';
+    }
+    function reportShape(event, params) {
+        return "external\\.DecodeJScript\\('\\1', '" + event + "', " + params + '\\);';
+    }
+    function plainListenerShape(event) {
+        return listenerShape(event, reportShape(event, "'', '', '', ''"));
+    }
+    function dragListenerShape(event) {
+        return listenerShape(event, '\\1coord = \\1\\.getLatLng\\(\\); '
+            + reportShape(event, "\\1coord\\.lat\\(\\), \\1coord\\.lng\\(\\), '', ''"));
+    }
+    // Groups: 1 name, 2 default icon, 3 image, 4-5 icon anchor, 6-7 info window anchor,
+    // 8-9 icon size, 10 declared, 11-12 position, 13 title, 14 draggable, 15 importance,
+    // 16-17 marker manager zooms, 18 added to the map.
+    var markerShape = new RegExp(
+        '^var ([A-Za-z_$][\\w$]*)icon = new GIcon\\((G_DEFAULT_ICON)?\\);\\r\\n'
+        + '(?:\\1icon\\.image = "' + TEXT + '";\\r\\n'
+        + '\\1icon\\.iconAnchor = new GPoint\\(' + NUMBER + ', ' + NUMBER + '\\);\\r\\n'
+        + '\\1icon\\.infoWindowAnchor = new GPoint\\(' + NUMBER + ', ' + NUMBER + '\\);\\r\\n'
+        + '(?:\\1icon\\.iconSize = new GSize\\(' + NUMBER + ', ' + NUMBER + '\\);\\r\\n)?)?'
+        + '(var )?\\1 = new GMarker\\(new GLatLng\\(' + NUMBER + ' ,' + NUMBER + '\\), '
+        + '\\{icon: \\1icon(?:, title: "' + TEXT + '")?(, draggable: true)?, '
+        + 'zIndexProcess:importanceMarkerOrder\\}\\);\\r\\n'
+        + '\\1\\.importance = ' + NUMBER + ';\\r\\n'
+        + '(?:mmanager\\.addMarker\\(\\1, ' + NUMBER + ', ' + NUMBER + '\\);\\r\\n'
+        + '|(map\\.addOverlay\\(\\1\\);\\r\\n))?'
+        + plainListenerShape('click') + '\\r\\n'
+        + plainListenerShape('dblclick') + '\\r\\n'
+        + plainListenerShape('mouseover')
+        + plainListenerShape('mouseout')
+        + dragListenerShape('dragstart') + '\\r\\n'
+        + dragListenerShape('dragend') + '\\r\\n'
+        + plainListenerShape('infowindowopen') + '\\r\\n'
+        + plainListenerShape('infowindowclose') + '\\r\\n$');
+    var declarationShape = /^var ([A-Za-z_$][\w$]*);$/;
+    var markerEvents = ['click', 'dblclick', 'mouseover', 'mouseout', 'dragstart', 'dragend',
+        'infowindowopen', 'infowindowclose'];
+    // How many statements were carried out without being read (for tests and benchmarks).
+    var recognised = 0;
+    window.__kolvetraRecognised = function () { return recognised; };
+
+    var hasOwn = Object.prototype.hasOwnProperty;
+    // Only the window's own properties are asked for: looking up a name the window lacks
+    // asks the document for elements of that name, which is slow.
+    function own(name) { return hasOwn.call(window, name); }
+    // A global read by name, as script reads it when an event comes.
+    function global(name) {
+        if (!(name in window)) throw new ReferenceError(name + ' is not defined');
+        return window[name];
+    }
+    function hasMethod(object, member) {
+        return object !== null && (typeof object === 'object' || typeof object === 'function')
+            && typeof object[member] === 'function';
+    }
+    // What a script's `var name` does: an undefined, deletable global unless the window has
+    // the name already. Assignments go through Reflect.set, which, like an assignment in
+    // script, neither throws nor writes when the property is read-only.
+    function declare(name) {
+        if (!own(name)) {
+            Object.defineProperty(window, name,
+                { value: undefined, writable: true, enumerable: true, configurable: true });
+        }
+    }
+
+    function runRecognised(code) {
+        var d = declarationShape.exec(code);
+        if (d) {
+            declare(d[1]);
+            recognised++;
+            return true;
+        }
+        var m = markerShape.exec(code);
+        if (!m) return false;
+        var w = window;
+        var name = m[1], icon = name + 'icon', coord = name + 'coord';
+        var managed = m[16] !== undefined, added = m[18] !== undefined;
+        if (typeof w.GIcon !== 'function' || typeof w.GMarker !== 'function'
+            || typeof w.GLatLng !== 'function' || typeof w.importanceMarkerOrder !== 'function'
+            || (m[2] && !own('G_DEFAULT_ICON'))
+            || (m[3] !== undefined && typeof w.GPoint !== 'function')
+            || (m[8] !== undefined && typeof w.GSize !== 'function')
+            || !hasMethod(w.GEvent, 'addListener')
+            || (managed && !hasMethod(w.mmanager, 'addMarker'))
+            || (added && !hasMethod(w.map, 'addOverlay'))) return false;
+
+        recognised++;
+        declare(icon);
+        if (m[10]) declare(name);
+        var C = w.GIcon;
+        Reflect.set(w, icon, m[2] ? new C(w.G_DEFAULT_ICON) : new C());
+        if (m[3] !== undefined) {
+            w[icon].image = m[3];
+            C = w.GPoint;
+            w[icon].iconAnchor = new C(+m[4], +m[5]);
+            C = w.GPoint;
+            w[icon].infoWindowAnchor = new C(+m[6], +m[7]);
+            if (m[8] !== undefined) {
+                C = w.GSize;
+                w[icon].iconSize = new C(+m[8], +m[9]);
+            }
+        }
+        C = w.GMarker;
+        var L = w.GLatLng;
+        var position = new L(+m[11], +m[12]);
+        var options = { icon: w[icon] };
+        if (m[13] !== undefined) options.title = m[13];
+        if (m[14] !== undefined) options.draggable = true;
+        options.zIndexProcess = w.importanceMarkerOrder;
+        Reflect.set(w, name, new C(position, options));
+        w[name].importance = +m[15];
+        if (managed) w.mmanager.addMarker(w[name], +m[16], +m[17]);
+        else if (added) w.map.addOverlay(w[name]);
+        for (var k = 0; k < markerEvents.length; k++) {
+            var event = markerEvents[k];
+            w.GEvent.addListener(w[name], event, event === 'dragstart' || event === 'dragend'
+                ? dragListener(name, coord, event) : plainListener(name, event));
+        }
+        return true;
+    }
+
+    function plainListener(name, event) {
+        return function () { global('external').DecodeJScript(name, event, '', '', '', ''); };
+    }
+
+    function dragListener(name, coord, event) {
+        return function () {
+            Reflect.set(window, coord, global(name).getLatLng());
+            global('external').DecodeJScript(name, event, global(coord).lat(), global(coord).lng(),
+                '', '');
+        };
+    }
+
     function runStatements(first, codes, sync) {
         var last = codes.length - 1;
         var error = '';
@@ -185,7 +327,7 @@
                 continue;
             }
             try {
-                (0, eval)(codes[i]);
+                if (!runRecognised(codes[i])) (0, eval)(codes[i]);
             } catch (e) {
                 var text = e && e.message !== undefined ? (e.name ? e.name + ': ' : '') + e.message : String(e);
                 if (answered) {

@@ -5,11 +5,16 @@
 #include "map/TGMWaits.h"
 #include "map/TGoMaps.h"
 #include "map/TScriptHost.h"
+#include "map/overlays/TMarker.h"
+#include "map/overlays/TOverlayScripts.h"
 #include "platform/mapservice/TMapService.h"
+#include "tests/map/overlays/FakeOverlayOwner.h"
 
 #include "tests/support/QtPrinters.h"
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QWebEnginePage>
 #include <cmath>
@@ -723,6 +728,182 @@ TEST_F(PageBrowser, CanvasesMadeWhileDrawingIsHeldAreSizedAndDrawnAfterTheHold)
               QStringLiteral("255 255 0"));
     runInPage(QStringLiteral("__kolvetraRun(6, [], false, false)"));
     runInPage(QStringLiteral("kvMap.clearOverlays(); kvBox.remove(); 'removed'"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(PageBrowser, MarkerStatementsDoWhatTheirTextSaysWhetherRecognisedOrRead)
+{
+    // Each marker's creation statement runs twice under two names: through the host's
+    // runner, which carries out the marker statements it recognises without reading them
+    // as script, and read as script straight in the page. Both leave the same globals,
+    // marker, icon and listeners (fired here with `external` stood in for), or fail alike.
+    ASSERT_EQ(runInPage(QStringLiteral(R"(
+        window.kvDescribe = function (n) {
+            var m = window[n], i = window[n + 'icon'], calls = [];
+            function attributes(k) {
+                var d = Object.getOwnPropertyDescriptor(window, k);
+                return d ? [typeof d.value, d.writable, d.enumerable, d.configurable].join()
+                         : 'none';
+            }
+            var out = { marker: attributes(n), icon: attributes(n + 'icon') };
+            if (m) {
+                var saved = Object.getOwnPropertyDescriptor(window, 'external');
+                Object.defineProperty(window, 'external', { configurable: true, value: {
+                    DecodeJScript: function () {
+                        calls.push(Array.prototype.join.call(arguments, '|'));
+                    } } });
+                try {
+                    ['click', 'dblclick', 'mouseover', 'mouseout', 'dragstart', 'dragend',
+                     'infowindowopen', 'infowindowclose'].forEach(function (e) {
+                        GEvent.trigger(m, e);
+                    });
+                } finally {
+                    Object.defineProperty(window, 'external', saved);
+                }
+                Object.assign(out, { position: [m.getLatLng().lat(), m.getLatLng().lng()],
+                    title: m.getTitle(), draggable: m.draggable(), importance: m.importance,
+                    z: m._zIndex(), ownIcon: m.getIcon() === i, image: i.image,
+                    anchor: String(i.iconAnchor), infoAnchor: String(i.infoWindowAnchor),
+                    size: String(i.iconSize), onMap: !!m._map, coord: attributes(n + 'coord'),
+                    managed: mmanager.entries_.filter(function (e) { return e.marker === m; })
+                        .map(function (e) { return e.minZoom + '-' + e.maxZoom; }).join(),
+                    calls: calls });
+            }
+            return JSON.stringify(out).split(n).join('NAME');
+        };
+        window.kvBroken = {
+            mmanager: { addMarker: function () { throw new Error('kv manager broke'); } },
+            GMarker: function () { throw new Error('kv marker broke'); } };
+        'ready')")),
+              QStringLiteral("ready"));
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(TMarker &)> set;
+        bool declare;    // the statement declares the marker (else a "var" statement comes first)
+        int addMode;     // 0 never added, 1 always, 2 when shown
+        bool recognised; // carried out without reading it as script
+        const char *failure = ""; // text of the error both ways report
+        const char *broken = "";  // a page global replaced, for each way, by one that throws
+    } cases[] = {
+        {"custom picture with a size, shown, as the page build sends it",
+         [](TMarker &m) {
+             m.Icon().SetIconType(itCustom);
+             m.Icon().SetImageURL(QStringLiteral("/js/vendor/leaflet/images/marker-icon.png"));
+             m.Icon().SetCustomAnchorX(10);
+             m.Icon().SetCustomAnchorY(32);
+             m.Icon().SetCustomInfoWindowAnchorX(-3);
+             m.SetShow(true);
+         },
+         false, 2, true},
+        {"custom picture without a size, hint, draggable, negative importance",
+         [](TMarker &m) {
+             m.Icon().SetIconType(itCustom);
+             m.Icon().SetImageURL(QStringLiteral("a b.png"));
+             m.Icon().SetWidth(0);
+             m.SetHint(QStringLiteral("Depo <b>İç</b> & </script> 'tek'"));
+             m.SetDraggable(true);
+             m.SetzIndex(-7);
+             m.SetShow(true);
+         },
+         true, 2, true},
+        {"default icon, hidden, tiny and negative position",
+         [](TMarker &m) {
+             m.SetLatitude(-1e-7);
+             m.SetLongitude(-179.123456789012);
+             m.SetShow(false);
+         },
+         true, 2, true},
+        {"always added though hidden", [](TMarker &m) { m.SetShow(false); }, true, 1, true},
+        {"never added", [](TMarker &m) { m.SetShow(true); }, false, 0, true},
+        {"under the marker manager",
+         [](TMarker &m) {
+             m.MarkerManager().SetActive(true);
+             m.MarkerManager().SetMinZoom(3);
+             m.MarkerManager().SetMaxZoom(17);
+         },
+         true, 2, true},
+        {"hint with quotes and a backslash is read as script",
+         [](TMarker &m) {
+             m.SetHint(QStringLiteral("say \"hi\" \\ there"));
+             m.SetShow(true);
+         },
+         true, 2, false},
+        {"colourful icon is read as script",
+         [](TMarker &m) {
+             m.Icon().SetIconType(itColorful);
+             m.SetShow(true);
+         },
+         true, 2, false},
+        {"a failing step stops both ways at the same place",
+         [](TMarker &m) { m.MarkerManager().SetActive(true); }, true, 2, true,
+         "Error: kv manager broke", "mmanager"},
+        {"a marker that cannot be made leaves both names declared",
+         [](TMarker &m) { m.SetShow(true); }, true, 2, true, "Error: kv marker broke", "GMarker"},
+    };
+    TScriptHost *host = maps->ScriptHost();
+    ASSERT_NE(host, nullptr);
+    FakeOverlayOwner owner;
+    owner.Ready = false;
+    TMapOverlays overlays(&owner);
+    const QString recognised = QStringLiteral("String(__kolvetraRecognised())");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        TMarker *m = overlays.Markers().Add();
+        m->SetLatitude(71.25 + n);
+        m->SetLongitude(120.5);
+        c.set(*m);
+        const auto statements = [&](const QString &name) {
+            m->SetName(name);
+            QStringList out;
+            if (!c.declare)
+                out << QStringLiteral("var %1;").arg(name);
+            out << MarkerScript(*m, c.declare, c.addMode);
+            return out;
+        };
+        const QString viaRunner = QStringLiteral("markerkvRun%1x").arg(n);
+        const QString asScript = QStringLiteral("markerkvRead%1x").arg(n);
+        const QString setUp
+            = *c.broken ? QStringLiteral("window.kvSaved = window.%1; window.%1 = kvBroken.%1;")
+                              .arg(QLatin1String(c.broken))
+                        : QString();
+        const QString restore
+            = *c.broken ? QStringLiteral("window.%1 = kvSaved; 'ok'").arg(QLatin1String(c.broken))
+                        : QStringLiteral("'ok'");
+
+        runInPage(setUp + QStringLiteral("'ok'"));
+        const int before = runInPage(recognised).toInt();
+        for (const QString &statement : statements(viaRunner))
+            host->PostScript(statement);
+        expectFailure([&] { host->Flush(); }, QString::fromUtf8(c.failure));
+        const int after = runInPage(recognised).toInt();
+        EXPECT_EQ(after - before, (c.declare ? 0 : 1) + (c.recognised ? 1 : 0));
+        runInPage(restore);
+
+        runInPage(setUp + QStringLiteral("'ok'"));
+        QString read;
+        for (const QString &statement : statements(asScript)) {
+            const QString literal = QString::fromUtf8(
+                QJsonDocument(QJsonArray{statement}).toJson(QJsonDocument::Compact));
+            read += runInPage(QStringLiteral("(() => { try { (0, eval)(") + literal
+                              + QStringLiteral("[0]); return ''; } catch (e) { return e.name + "
+                                               "': ' + e.message; } })()"));
+        }
+        runInPage(restore);
+        EXPECT_EQ(read, QString::fromUtf8(c.failure));
+
+        const QString described = runInPage(QStringLiteral("kvDescribe('%1')").arg(viaRunner));
+        EXPECT_TRUE(described.contains(QLatin1String("\"calls\":[")) || *c.failure)
+            << described.toStdString();
+        EXPECT_EQ(described, runInPage(QStringLiteral("kvDescribe('%1')").arg(asScript)));
+        for (const QString &name : {viaRunner, asScript})
+            runInPage(QStringLiteral("if (window.%1) { mmanager.removeMarker(%1); "
+                                     "if (%1._map) map.removeOverlay(%1); } 'ok'")
+                          .arg(name));
+    }
     EXPECT_EQ(errors, QStringList());
 }
 

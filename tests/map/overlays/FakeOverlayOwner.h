@@ -6,16 +6,11 @@
 #include "map/overlays/TMapOverlays.h"
 #include "map/overlays/TOverlayScripts.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QStringList>
 #include <functional>
-#include <ostream>
 #include <vector>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class FakeOverlayOwner : public TOverlayOwner
 {
