@@ -224,8 +224,8 @@
     window.__kolvetraRecognised = function () { return recognised; };
 
     var hasOwn = Object.prototype.hasOwnProperty;
-    // Only the window's own properties are asked for: looking up a name the window lacks
-    // asks the document for elements of that name, which is slow.
+    // Whether the window has the name itself, which is what a `var` asks; cheaper than `in`,
+    // which for a name the window lacks also asks the document for elements of that name.
     function own(name) { return hasOwn.call(window, name); }
     // A global read by name, as script reads it when an event comes.
     function global(name) {
