@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -22,6 +23,10 @@ public:
     {
         setCursor(Qt::PointingHandCursor);
         setToolTip(url);
+        // Reachable with Tab and opened with Enter or Space, as a link.
+        setFocusPolicy(Qt::StrongFocus);
+        setAccessibleName(text);
+        setAccessibleDescription(url);
         renk(QStringLiteral("#0645ad"));
     }
 
@@ -40,6 +45,25 @@ protected:
     {
         QLabel::mouseReleaseEvent(event);
         QDesktopServices::openUrl(QUrl(fUrl));
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+            || event->key() == Qt::Key_Space) {
+            QDesktopServices::openUrl(QUrl(fUrl));
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QLabel::focusInEvent(event);
+        renk(QStringLiteral("#d00000"));
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLabel::focusOutEvent(event);
+        renk(QStringLiteral("#0645ad"));
     }
 
 private:

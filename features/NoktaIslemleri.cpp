@@ -48,31 +48,37 @@ NoktaIslemleri::NoktaIslemleri(Platform::Ribbon *serit, THarita *harita, QWidget
 {
     KartGoster = [this](const QString &Enlem, const QString &Boylam, const QString &Tanim,
                         const QString &Bilgi, const QString &Adres) {
-        QString hata;
-        std::optional<ReportTemplate> sablon
-            = BuiltinTemplates::load(QStringLiteral("NoktaBilgileri"), &hata);
-        if (!sablon)
-            throw std::runtime_error(hata.toStdString());
-        const std::pair<const char *, QString> kutular[] = {
-            {"Enlem", Enlem}, {"Boylam", Boylam}, {"Tanim", Tanim}, {"Bilgi", Bilgi},
-            {"Adres", Adres}};
-        // Each box shows its value through a variable of its own name: a value is shown as it
-        // is, and brackets in a caption are never read as an expression of the report.
-        ReportEngine rapor;
-        for (const auto &[ad, metin] : kutular) {
-            const QString isim = QString::fromLatin1(ad);
-            if (ReportObject *o = sablon->findObject(isim))
-                o->text = QLatin1Char('[') + isim + QLatin1Char(']');
-            rapor.setVariable(isim, metin);
-        }
-        rapor.setTemplate(*sablon);
-        if (!rapor.prepare(&hata))
-            throw std::runtime_error(hata.toStdString());
-        auto *onizleme = new ReportPreview(rapor.prepared(), fPencere);
+        auto *onizleme = new ReportPreview(KartHazirla(Enlem, Boylam, Tanim, Bilgi, Adres), fPencere);
         onizleme->setAttribute(Qt::WA_DeleteOnClose);
         onizleme->setWindowTitle(QStringLiteral("Nokta Bilgileri"));
         onizleme->show();
     };
+}
+
+PreparedReport NoktaIslemleri::KartHazirla(const QString &Enlem, const QString &Boylam,
+                                           const QString &Tanim, const QString &Bilgi,
+                                           const QString &Adres)
+{
+    QString hata;
+    std::optional<ReportTemplate> sablon
+        = BuiltinTemplates::load(QStringLiteral("NoktaBilgileri"), &hata);
+    if (!sablon)
+        throw std::runtime_error(hata.toStdString());
+    const std::pair<const char *, QString> kutular[] = {
+        {"Enlem", Enlem}, {"Boylam", Boylam}, {"Tanim", Tanim}, {"Bilgi", Bilgi}, {"Adres", Adres}};
+    // Each box shows its value through a variable of its own name: a value is shown as it
+    // is, and brackets in a caption are never read as an expression of the report.
+    ReportEngine rapor;
+    for (const auto &[ad, metin] : kutular) {
+        const QString isim = QString::fromLatin1(ad);
+        if (ReportObject *o = sablon->findObject(isim))
+            o->text = QLatin1Char('[') + isim + QLatin1Char(']');
+        rapor.setVariable(isim, metin);
+    }
+    rapor.setTemplate(*sablon);
+    if (!rapor.prepare(&hata))
+        throw std::runtime_error(hata.toStdString());
+    return rapor.prepared();
 }
 
 NoktaIslemleri::~NoktaIslemleri() = default;

@@ -4,6 +4,8 @@
 // the information card. The main window owns one and forwards its callbacks to it.
 #pragma once
 
+#include "platform/report/PreparedReport.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -61,6 +63,11 @@ public:
 
     // The address-search marker: added at the found place with the address as its hint.
     TMarker *AramaIsaretiEkle(double Latitude, double Longitude);
+
+    // The prepared information card with its five value boxes.
+    static PreparedReport KartHazirla(const QString &Enlem, const QString &Boylam,
+                                      const QString &Tanim, const QString &Bilgi,
+                                      const QString &Adres);
 
     // The general decimal text of a number in the user's number format.
     static QString SayiYazisi(double value);

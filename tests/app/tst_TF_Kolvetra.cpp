@@ -2,7 +2,9 @@
 // reports its loading, clearing the selection, the list-window toggles, the first
 // activation, localisation, and the window state surviving a restart.
 #include "app/TF_Kolvetra.h"
+#include "features/NoktaIslemleri.h"
 #include "features/TF_Bolgeler.h"
+#include "map/overlays/TCircle.h"
 #include "features/TF_Noktalar.h"
 #include "features/TF_YolPlanlari.h"
 #include "platform/ui/Localiser.h"
@@ -435,8 +437,7 @@ TEST_F(TF_KolvetraTest, ClickOnTheMapOrDraggingClearsTheSelection)
     w->DurumDegisiklik(w.get(), 1, 4);
     EXPECT_EQ(Kolvetra::SonEnlem, 0.0);
     EXPECT_EQ(Kolvetra::SonBoylam, 0.0);
-    int rings = 0, handles = 0;
-    w->HalkaGizle = [&] { ++rings; };
+    int handles = 0;
     w->BolgeYokEt = [&] { ++handles; };
 
     struct Case
@@ -457,7 +458,8 @@ TEST_F(TF_KolvetraTest, ClickOnTheMapOrDraggingClearsTheSelection)
         for (const QString &n : PointItems + RegionItems + RouteItems)
             w->A(n)->setEnabled(true);
         w->Serit->setActiveTab(w->Sekme("rt_noktalar"));
-        const int ringsBefore = rings, handlesBefore = handles;
+        w->Noktalar->HalkaOlustur(37.1, 32.1);
+        const int handlesBefore = handles;
         c.act();
         for (const QString &n : PointItems + RegionItems)
             EXPECT_FALSE(w->A(n)->isEnabled()) << n.toStdString();
@@ -466,7 +468,7 @@ TEST_F(TF_KolvetraTest, ClickOnTheMapOrDraggingClearsTheSelection)
         EXPECT_EQ(Kolvetra::SonEnlem, c.lat);
         EXPECT_EQ(Kolvetra::SonBoylam, c.lon);
         EXPECT_EQ(w->Serit->activeTab(), w->Sekme("rt_noktalar"));
-        EXPECT_EQ(rings, ringsBefore + 1);
+        EXPECT_FALSE(w->Harita->Circles()->Items(0)->Show()) << "the ring is hidden";
         EXPECT_EQ(handles, handlesBefore + 1);
     }
 }
@@ -577,7 +579,7 @@ TEST_F(TF_KolvetraTest, FirstActivationPutsTheRecordsOnTheMapOnce)
 {
     auto w = NewWindow();
     int builds = 0;
-    w->KayitlariOlustur = [&] {
+    w->BolgeleriOlustur = [&] {
         EXPECT_FALSE(Kolvetra::KayitlarYuklendi); // the bookkeeping waits until done
         ++builds;
     };
@@ -594,7 +596,7 @@ TEST_F(TF_KolvetraTest, FirstActivationPutsTheRecordsOnTheMapOnce)
 TEST_F(TF_KolvetraTest, ErrorWhileBuildingTheRecordsIsShownAndTheWindowGoesOn)
 {
     auto w = NewWindow();
-    w->KayitlariOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
+    w->BolgeleriOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
     w->show();
     QApplication::setActiveWindow(w.get()); // the first activation, through the window
     // Its work runs from the event loop, once the window is drawn.
@@ -621,7 +623,7 @@ TEST_F(TF_KolvetraTest, MapThatCannotBeLoadedIsReportedOnceAndTheWindowGoesOn)
     // program has none): the first activation reports it, naming the file.
     TF_Kolvetra w(programDir.path());
     int builds = 0;
-    w.KayitlariOlustur = [&] { ++builds; };
+    w.BolgeleriOlustur = [&] { ++builds; };
     const auto activate = [&] { Platform::ErrorHandler::run([&] { w.FormAktif(); }); };
     activate();
     ASSERT_EQ(errors.size(), 1);
@@ -641,7 +643,7 @@ TEST_F(TF_KolvetraTest, MapThatCannotBeLoadedIsReportedOnceAndTheWindowGoesOn)
     // With both the records and the map failing, both messages are shown.
     Kolvetra::KayitlarYuklendi = false;
     TF_Kolvetra w2(programDir.path());
-    w2.KayitlariOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
+    w2.BolgeleriOlustur = [] { throw std::runtime_error("noktalar tablosu açılamadı"); };
     Platform::ErrorHandler::run([&] { w2.FormAktif(); });
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors.last().startsWith(QStringLiteral("noktalar tablosu açılamadı\n")));
