@@ -5,6 +5,7 @@
 #include "app/Resimler.h"
 #include "app/SeritKurulum.h"
 #include "app/Yardimcilar.h"
+#include "features/BolgeIslemleri.h"
 #include "features/NoktaIslemleri.h"
 #include "platform/ui/Localiser.h"
 #include "platform/ui/ribbon/Ribbon.h"
@@ -116,6 +117,7 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     Harita->setGeometry(0, 0, 0, 0);
     HaritaAyarla();
     Noktalar = new Kolvetra::NoktaIslemleri(Serit, Harita, this);
+    Bolgeler = new Kolvetra::BolgeIslemleri(Serit, Harita, this);
 
     connect(Serit, &Platform::Ribbon::activeTabChanged, this,
             [this] { Platform::ErrorHandler::run([this] { SeritTabChanged(); }); });
@@ -126,6 +128,7 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     Bagla(A(QStringLiteral("A_ProgramHakkinda")), &TF_Kolvetra::A_ProgramHakkindaClick);
     GorunumBagla();
     NoktalariBagla();
+    BolgeleriBagla();
 
     Kolvetra::TarifKomutlariniAyarla = [this](bool enabled) { TarifKomutlari(enabled); };
 

@@ -15,6 +15,7 @@ class QLabel;
 class QTabBar;
 
 namespace Kolvetra {
+class BolgeIslemleri;
 class NoktaIslemleri;
 namespace Ui {
 class Localiser;
@@ -70,6 +71,8 @@ public:
 
     // The point routines (markers, selection ring, point commands of the ribbon).
     Kolvetra::NoktaIslemleri *Noktalar;
+    // The region routines (polygons, corner handles, region commands of the ribbon).
+    Kolvetra::BolgeIslemleri *Bolgeler;
 
     // Steps that the region and route-plan routines fill in: putting their records on the
     // map at the first activation (after the points), selecting a region by its polygon and
@@ -128,6 +131,7 @@ private:
     void TamEkranCik();
     // The point items of the ribbon and the map's marker events reach the point routines.
     void NoktalariBagla();
+    void BolgeleriBagla();
     void GorunumBagla();
 
     QString fProgramKlasoru;

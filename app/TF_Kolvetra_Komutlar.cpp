@@ -3,6 +3,9 @@
 // the map's marker events to the point routines.
 #include "app/TF_Kolvetra.h"
 
+#include "store/KolvetraDurum.h"
+
+#include "features/BolgeIslemleri.h"
 #include "features/NoktaIslemleri.h"
 #include "features/TD_Kolvetra_Gorsel.h"
 #include "map/overlays/TOverlayItem.h"
@@ -27,9 +30,9 @@ void TF_Kolvetra::GorunumBagla()
             [this] { ErrorHandler::run([this] { Zoom(); }); });
     Bagla(A(QStringLiteral("A_BasitGorunum")), &TF_Kolvetra::TamEkran);
     Bagla(A(QStringLiteral("A_AdresAra")), &TF_Kolvetra::AraBul);
-    for (const char *n : {"A_Katmanlar", "A_Resimler", "A_Videolar", "A_Bilgilendirmeler",
-                          "A_Yollar", "A_Alanlar", "A_Binalar", "A_Izgara", "A_Gunes",
-                          "A_Cizgiler"})
+    for (const char *n :
+         {"A_Katmanlar", "A_Resimler", "A_Videolar", "A_Bilgilendirmeler", "A_Yollar", "A_Alanlar",
+          "A_Binalar", "A_Izgara", "A_Gunes", "A_Cizgiler"})
         Bagla(A(QString::fromLatin1(n)), &TF_Kolvetra::KatmanDurum);
     connect(HaritaTipi, &QTabBar::currentChanged, this,
             [this] { ErrorHandler::run([this] { HaritaTipiDegistir(); }); });
@@ -60,20 +63,41 @@ void TF_Kolvetra::NoktalariBagla()
     connect(A(QStringLiteral("A_NoktaYukseklik")), &RibbonItem::valueChanged, this,
             [n] { ErrorHandler::run([n] { n->YukseklikDegistir(); }); });
 
-    connect(Harita, &TGoMaps::OnMarkerClick, this, [n](TOverlayItem *, int Index) {
-        ErrorHandler::run([&] { n->NoktaSec(Index); });
-    });
+    connect(Harita, &TGoMaps::OnMarkerClick, this,
+            [n](TOverlayItem *, int Index) { ErrorHandler::run([&] { n->NoktaSec(Index); }); });
     connect(Harita, &TGoMaps::OnMarkerDragEnd, this,
             [n](TOverlayItem *, int Index, double Latitude, double Longitude) {
                 ErrorHandler::run([&] { n->NoktaYerDegistir(Index, Latitude, Longitude); });
             });
-    connect(Harita, &TGoMaps::OnPolygonClick, this,
-            [this](TOverlayItem *, int Index) {
-                ErrorHandler::run([&] {
-                    if (BolgeSec)
-                        BolgeSec(Index);
-                });
-            });
+    connect(Harita, &TGoMaps::OnPolygonClick, this, [this](TOverlayItem *, int Index) {
+        ErrorHandler::run([&] {
+            if (BolgeSec)
+                BolgeSec(Index);
+        });
+    });
+}
+
+void TF_Kolvetra::BolgeleriBagla()
+{
+    Kolvetra::BolgeIslemleri *b = Bolgeler;
+    BolgeleriOlustur = [b] { b->BolgeleriOlustur(); };
+    BolgeSec = [b](int Index) { b->BolgeSec(Index); };
+    BolgeYokEt = [b] { b->BolgeYokEt(); };
+    b->SecimiTemizle = [this] { HaritaSec(Harita, Kolvetra::SonEnlem, Kolvetra::SonBoylam); };
+    Noktalar->BolgeKoseTasi = [b](int Index, double Latitude, double Longitude) {
+        b->KoseTasi(Index, Latitude, Longitude);
+    };
+    for (const char *n : {"A_Kare", "A_Ucgen", "A_Besgen", "A_Altigen", "A_Sekizgen"}) {
+        RibbonItem *item = A(QString::fromLatin1(n));
+        connect(item, &RibbonItem::clicked, this,
+                [b, item] { ErrorHandler::run([&] { b->YeniBolge(item->tag()); }); });
+    }
+    connect(A(QStringLiteral("A_BolgeBicim")), &RibbonItem::imageClicked, this,
+            [b](int tag) { ErrorHandler::run([&] { b->BolgeBicimDegistir(tag); }); });
+    connect(A(QStringLiteral("A_BolgeDuzenle")), &RibbonItem::clicked, this,
+            [b] { ErrorHandler::run([b] { b->A_BolgeDuzenleClick(); }); });
+    connect(A(QStringLiteral("A_BolgeSil")), &RibbonItem::clicked, this,
+            [b] { ErrorHandler::run([b] { b->A_BolgeSilClick(); }); });
 }
 
 void TF_Kolvetra::ArayuzDegistir()

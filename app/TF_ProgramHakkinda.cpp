@@ -6,8 +6,8 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QUrl>

@@ -5,6 +5,7 @@
 #include "app/Resimler.h"
 #include "app/TF_Kolvetra.h"
 #include "app/TF_ProgramHakkinda.h"
+#include "features/BolgeIslemleri.h"
 #include "features/NoktaIslemleri.h"
 #include "features/TD_Kolvetra_Gorsel.h"
 #include "features/TF_Bolgeler.h"
@@ -68,7 +69,9 @@ int main(int argc, char **argv)
         &HaritaKoprusu, [&](void *) { D_Kolvetra_Veri.SetHarita(nullptr); });
     Platform::ErrorHandler::run([&] { D_Kolvetra_Veri.DataModuleCreate(); });
     F_Kolvetra.Noktalar->VeriBagla(&D_Kolvetra_Veri);
+    F_Kolvetra.Bolgeler->VeriBagla(&D_Kolvetra_Veri, &HaritaKoprusu);
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
+    F_Kolvetra.Bolgeler->Q_Secim = &D_Kolvetra_Gorsel.Q_Secim;
     TF_Noktalar F_Noktalar(&F_Kolvetra);
     TF_Bolgeler F_Bolgeler(&F_Kolvetra);
     TF_YolPlanlari F_YolPlanlari(&F_Kolvetra);
@@ -81,6 +84,10 @@ int main(int argc, char **argv)
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
+    F_Kolvetra.Bolgeler->KayitPenceresi = [&F_Kayit_Bolgeler] {
+        F_Kayit_Bolgeler.exec();
+        return true;
+    };
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Bolgeler"), &F_Bolgeler);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_YolTarifleri"), &F_YolPlanlari);

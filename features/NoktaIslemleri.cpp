@@ -28,10 +28,9 @@ namespace Kolvetra {
 namespace {
 
 // The nine point items that a selection enables.
-const char *const NoktaOgeleri[]
-    = {"A_Kaydirma",       "A_NoktaBicimleri",  "A_NoktaGenislik", "A_NoktaYukseklik",
-       "A_NoktaBilgileri", "A_MailGonderNokta", "A_RaporuAc",      "A_NoktaDuzenle",
-       "A_NoktaSil"};
+const char *const NoktaOgeleri[] = {"A_Kaydirma",       "A_NoktaBicimleri", "A_NoktaGenislik",
+                                    "A_NoktaYukseklik", "A_NoktaBilgileri", "A_MailGonderNokta",
+                                    "A_RaporuAc",       "A_NoktaDuzenle",   "A_NoktaSil"};
 
 Db::Field &alan(Db::Query &q, const char *name)
 {
@@ -48,7 +47,8 @@ NoktaIslemleri::NoktaIslemleri(Platform::Ribbon *serit, THarita *harita, QWidget
 {
     KartGoster = [this](const QString &Enlem, const QString &Boylam, const QString &Tanim,
                         const QString &Bilgi, const QString &Adres) {
-        auto *onizleme = new ReportPreview(KartHazirla(Enlem, Boylam, Tanim, Bilgi, Adres), fPencere);
+        auto *onizleme
+            = new ReportPreview(KartHazirla(Enlem, Boylam, Tanim, Bilgi, Adres), fPencere);
         onizleme->setAttribute(Qt::WA_DeleteOnClose);
         onizleme->setWindowTitle(QStringLiteral("Nokta Bilgileri"));
         onizleme->show();

@@ -6,6 +6,10 @@
 
 TD_Kolvetra_Gorsel::TD_Kolvetra_Gorsel(QObject *parent)
     : QObject(parent)
+    , Q_Secim({{QStringLiteral("id"), QMetaType::Int},
+               {QStringLiteral("caption"), QMetaType::QString, 100},
+               {QStringLiteral("la"), QMetaType::Double},
+               {QStringLiteral("lo"), QMetaType::Double}})
     , MailAyarlari(QStringLiteral("Ana Sayfa/Mail Ayarları"))
 {
     setObjectName(QStringLiteral("D_Kolvetra_Gorsel"));

@@ -2,6 +2,7 @@
 // output and the mail export settings. This is its frame, created once at start-up.
 #pragma once
 
+#include "platform/report/MemoryTable.h"
 #include "platform/settings/PropertyStore.h"
 
 #include <QObject>
@@ -19,6 +20,10 @@ public:
 
     // The address-search dialog's texts, icons and box.
     static void AraBulAyarla(Kolvetra::Ui::InputTaskDialog &AraBul);
+
+    // The points inside the current region (the dataset "İçeren Bölgeler" of the region
+    // point list): id, caption (100 characters), la, lo.
+    MemoryTable Q_Secim;
 
     // Keeps the mail export settings under "Ana Sayfa/Mail Ayarları".
     Platform::PropertyStore MailAyarlari;

@@ -35,7 +35,8 @@ bool makeDatabase(const QString &folder, int points)
     const QString file = folder + QStringLiteral("/Kolvetra/kolvetra.db3");
     QProcess p;
     p.start(QStringLiteral("sqlite3"),
-            {file, QStringLiteral(".read ") + QStringLiteral(KOLVETRA_SOURCE_DIR) + "/store/schema.sql"});
+            {file,
+             QStringLiteral(".read ") + QStringLiteral(KOLVETRA_SOURCE_DIR) + "/store/schema.sql"});
     p.waitForFinished(60000);
     if (p.exitCode() != 0)
         return false;
@@ -46,9 +47,10 @@ bool makeDatabase(const QString &folder, int points)
             return false;
         db.transaction();
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, longitude, "
-                                 "show, drag, hint, iconcustomimage, caption, indexm) values "
-                                 "(35, 22, ?, ?, 1, 1, ?, ?, ?, 0)"));
+        q.prepare(
+            QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, longitude, "
+                           "show, drag, hint, iconcustomimage, caption, indexm) values "
+                           "(35, 22, ?, ?, 1, 1, ?, ?, ?, 0)"));
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> lat(37.70, 38.02), lng(32.30, 32.66);
         for (int i = 0; i < points; ++i) {
@@ -74,9 +76,9 @@ bool frameDrawn(TF_Kolvetra &w)
                               [&](QObject *, const QString &e, const QString &, const QString &) {
                                   drawn |= e == QLatin1String("kare");
                               });
-    w.Harita->ExecJScript(QStringLiteral(
-        "requestAnimationFrame(function(){setTimeout(function(){"
-        "external.DecodeJScript('javascript','error','kare','','','');}, 0);});"));
+    w.Harita->ExecJScript(
+        QStringLiteral("requestAnimationFrame(function(){setTimeout(function(){"
+                       "external.DecodeJScript('javascript','error','kare','','','');}, 0);});"));
     const bool ok = QTest::qWaitFor([&] { return drawn; }, 60000);
     QObject::disconnect(c);
     return ok;

@@ -325,8 +325,16 @@ void Query::readRows()
             columns.emplace_back(f.get(), record.indexOf(f->FieldName()));
     while (m_select->next()) {
         Row row(m_storedCount);
-        for (const auto &[field, column] : columns)
-            row[field->m_column] = field->normalized(m_select->value(column));
+        for (const auto &[field, column] : columns) {
+            // A stored value that is no value of its field's kind (text in a number column
+            // of a file written by hand) reads as empty: one such cell does not stop the
+            // whole table from opening.
+            try {
+                row[field->m_column] = field->normalized(m_select->value(column));
+            } catch (const DbError &) {
+                row[field->m_column] = QVariant();
+            }
+        }
         m_rows.push_back(std::move(row));
     }
     if (m_select->lastError().isValid())

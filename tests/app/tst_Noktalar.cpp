@@ -16,7 +16,7 @@
 #include "store/HaritaKoprusuOverlays.h"
 #include "store/KolvetraDurum.h"
 #include "store/TD_Kolvetra_Veri.h"
-#include "tests/store/KurulumVeritabani.h"
+#include "tests/app/UygulamaTest.h"
 #include "tests/support/FakeScriptHost.h"
 #include "tests/support/QtPrinters.h"
 
@@ -50,75 +50,8 @@ QString nokta(double lat, double lon, const QString &resim, const QString &capti
         .arg(indexm);
 }
 
-class NoktalarTest : public ::testing::Test
+class NoktalarTest : public UygulamaTest
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        TGMWaits::SetMaxWaitMs(200);
-        KayitlarYuklendi = false;
-        SonEnlem = SonBoylam = 0;
-        SeciliNokta = 0;
-        Platform::ErrorHandler::setPresenter([this](const QString &m) { errors << m; });
-        ASSERT_TRUE(kurulum.olustur());
-    }
-    void TearDown() override
-    {
-        if (veri)
-            veri->SetHarita(nullptr);
-        veri.reset();
-        kopru.reset();
-        w.reset();
-        TGoMaps::MapReady = false;
-        KayitlarYuklendi = false;
-        TGMWaits::SetMaxWaitMs(30000);
-        Ui::TaskDialog::setAnswerer({});
-        Platform::ErrorHandler::setPresenter({});
-    }
-
-    // The application as after its first activation: the stored rows on the map, the page
-    // built (the recording host stands for it).
-    void ac(const QStringList &satirlar = {})
-    {
-        kurulum.calistir(satirlar);
-        host = new FakeScriptHost;
-        w = std::make_unique<TF_Kolvetra>(kurulum.klasor(), nullptr, TGoMaps::RunTime, host);
-        veri = std::make_unique<TD_Kolvetra_Veri>(kurulum.klasor());
-        kopru = std::make_unique<HaritaKoprusuOverlays>(w->Harita->Overlays(),
-                                                        w->Harita->Directions(), *veri);
-        veri->SetHarita(kopru.get());
-        veri->DataModuleCreate();
-        w->Noktalar->VeriBagla(veri.get());
-        w->Noktalar->NoktalariOlustur();
-        KayitlarYuklendi = true;
-        TGoMaps::MapReady = true;
-        w->DurumDegisiklik(w->Harita, 1, 4);
-        host->statements.clear();
-        // The page answers address questions for (37.87, 32.48) and finds "Konya".
-        host->onStatement = [this](const QString &s) {
-            if (s.contains(QLatin1String("getLocations")))
-                w->Harita->DecodeJScript("map", "getaddress", adres, "4", "TR", "");
-            if (s.contains(QLatin1String("getLatLng")) && bulunur)
-                w->Harita->DecodeJScript("map", "getpoint", "37.87", "32.48", "", "");
-        };
-    }
-
-    TMarkers &markers() const { return *w->Harita->Markers(); }
-    Platform::RibbonItem *A(const char *n) const { return w->Serit->item(QString::fromUtf8(n)); }
-    QStringList sent(const QString &part) const { return host->statements.filter(part); }
-    QString aktifSekme() const { return w->Serit->activeTab()->objectName(); }
-
-    QTemporaryDir settingsDir;
-    KurulumVeritabani kurulum;
-    FakeScriptHost *host = nullptr;
-    std::unique_ptr<TF_Kolvetra> w;
-    std::unique_ptr<TD_Kolvetra_Veri> veri;
-    std::unique_ptr<HaritaKoprusuOverlays> kopru;
-    QStringList errors;
-    QString adres = QStringLiteral("Meram, Konya, Türkiye");
-    bool bulunur = true;
 };
 
 TEST_F(NoktalarTest, StartPutsEveryPointOnTheMapWithoutCaptionOrHintAndRewritesIndexm)
@@ -333,12 +266,10 @@ TEST_F(NoktalarTest, RibbonCommandsChangeTheCurrentPoint)
     EXPECT_FALSE(markers().Items(0)->Draggable());
 
     // The record window: whatever it changed is posted however it was closed.
-    w->Noktalar->KayitPenceresi = [this] {
-        veri->Q_Noktalar->FieldByName("iconcustomimage").SetValue(HazirIkonAdresi(9));
-    };
+    w->Noktalar->KayitPenceresi
+        = [this] { veri->Q_Noktalar->FieldByName("iconcustomimage").SetValue(HazirIkonAdresi(9)); };
     A("A_NoktaDuzenle")->click();
-    EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(),
-              HazirIkonAdresi(9));
+    EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(), HazirIkonAdresi(9));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -377,15 +308,18 @@ TEST_F(NoktalarTest, TheCardShowsTheMarkersValuesAsText)
     veri->Q_Noktalar->Post();
     QStringList kart;
     w->Noktalar->KartGoster = [&](const QString &a, const QString &b, const QString &c,
-                                  const QString &d, const QString &e) { kart = {a, b, c, d, e}; };
+                                  const QString &d, const QString &e) {
+        kart = {a, b, c, d, e};
+    };
     A("A_NoktaBilgileri")->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(kart, (QStringList{QLocale().toString(37.87, 'g', 15),
-                                 QLocale().toString(32.48, 'g', 15), caption,
-                                 QStringLiteral("satır 1\nsatır 2"), adres}));
+    EXPECT_EQ(kart,
+              (QStringList{QLocale().toString(37.87, 'g', 15), QLocale().toString(32.48, 'g', 15),
+                           caption, QStringLiteral("satır 1\nsatır 2"), adres}));
 
     // The prepared card: one page of 120 x 60 mm whose boxes hold the values as text.
-    const PreparedReport r = NoktaIslemleri::KartHazirla(kart[0], kart[1], kart[2], kart[3], kart[4]);
+    const PreparedReport r
+        = NoktaIslemleri::KartHazirla(kart[0], kart[1], kart[2], kart[3], kart[4]);
     ASSERT_EQ(r.pages.size(), 1);
     EXPECT_NEAR(r.pages[0].size.width(), 120, 0.5);
     EXPECT_NEAR(r.pages[0].size.height(), 60, 0.5);
@@ -407,10 +341,10 @@ TEST_F(NoktalarTest, AFailedPostShowsTheDatabaseMessageAndLeavesTheMarker)
                       "select raise(abort, 'salt okunur'); end"});
     A("A_NoktaBicimleri")->clickImage(5);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains(QLatin1String("salt okunur"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(QLatin1String("salt okunur")))
+        << errors.first().toStdString();
     EXPECT_EQ(markers().Items(0)->Icon().ImageURL(), HazirIkonAdresi(1));
-    EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(),
-              HazirIkonAdresi(1));
+    EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(), HazirIkonAdresi(1));
 }
 
 TEST_F(NoktalarTest, LayerButtonsZoomListAndMapTypes)
@@ -419,8 +353,8 @@ TEST_F(NoktalarTest, LayerButtonsZoomListAndMapTypes)
     TGELayers *ge = w->Harita->GELayers();
     TLayers *layers = w->Harita->Layers();
     // Every button down, then "Katmanlar" released: all nine settings off.
-    for (const char *n : {"A_Resimler", "A_Videolar", "A_Bilgilendirmeler", "A_Yollar",
-                          "A_Alanlar", "A_Binalar", "A_Gunes", "A_Cizgiler"})
+    for (const char *n : {"A_Resimler", "A_Videolar", "A_Bilgilendirmeler", "A_Yollar", "A_Alanlar",
+                          "A_Binalar", "A_Gunes", "A_Cizgiler"})
         A(n)->click();
     EXPECT_TRUE(ge->ShowBorders && ge->ShowBuildings && ge->ShowBuildingsLowResolution
                 && ge->ShowRoads && ge->ShowTerrain && w->Harita->GEControls()->ShowSun
@@ -473,10 +407,11 @@ TEST_F(NoktalarTest, AddressSearchAddsADraggableSearchMarkerOnlyWhenFound)
     });
     A("A_Yakinlik")->clickItem(14);
     A("A_AdresAra")->click();
-    EXPECT_EQ(dialogTexts,
-              (QStringList{"Kolvetra Haritza Bazlı Rapor Sistemi", "Adres Arama Sihirbazı",
-                           "Aranılacak Adres Bilgisini Giriniz",
-                           "Google'da böyle bir adres yoksa sistem en yakın aramaya sıçrayacaktır."}));
+    EXPECT_EQ(
+        dialogTexts,
+        (QStringList{"Kolvetra Haritza Bazlı Rapor Sistemi", "Adres Arama Sihirbazı",
+                     "Aranılacak Adres Bilgisini Giriniz",
+                     "Google'da böyle bir adres yoksa sistem en yakın aramaya sıçrayacaktır."}));
     ASSERT_EQ(markers().Count(), 1);
     TMarker *m = markers().Items(0);
     EXPECT_EQ(m->Icon().ImageURL(), AraBulAdresi());

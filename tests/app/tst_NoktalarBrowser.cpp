@@ -17,8 +17,8 @@
 #include "tests/store/KurulumVeritabani.h"
 
 #include <QSettings>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -108,8 +108,8 @@ TEST_F(NoktalarBrowser, AddDragAndSelectAPointInThePage)
     w = std::make_unique<TF_Kolvetra>(kurulum.klasor());
     w->Harita->OnFlySettleMs = 0;
     veri = std::make_unique<TD_Kolvetra_Veri>(kurulum.klasor());
-    kopru = std::make_unique<HaritaKoprusuOverlays>(w->Harita->Overlays(),
-                                                    w->Harita->Directions(), *veri);
+    kopru = std::make_unique<HaritaKoprusuOverlays>(w->Harita->Overlays(), w->Harita->Directions(),
+                                                    *veri);
     veri->SetHarita(kopru.get());
     veri->DataModuleCreate();
     w->Noktalar->VeriBagla(veri.get());
@@ -138,16 +138,15 @@ TEST_F(NoktalarBrowser, AddDragAndSelectAPointInThePage)
     TMarker *m = w->Harita->Markers()->Items(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reds(view(), pin) > once + 40; }, 5000))
         << "the red pin is drawn above the clicked place";
-    EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(),
-              HazirIkonAdresi(1));
+    EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(), HazirIkonAdresi(1));
 
     // Dragged by its picture 60 pixels to the right and 30 down.
     const QPoint tut(yer.x(), yer.y() - 15);
     QTest::mousePress(input(), Qt::LeftButton, {}, tut);
     for (int i = 1; i <= 6; ++i) {
         QMouseEvent move(QEvent::MouseMove, QPointF(tut + QPoint(10 * i, 5 * i)),
-                         input()->mapToGlobal(QPointF(tut + QPoint(10 * i, 5 * i))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                         input()->mapToGlobal(QPointF(tut + QPoint(10 * i, 5 * i))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(input(), &move);
         QTest::qWait(20);
     }

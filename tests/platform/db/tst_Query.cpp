@@ -175,6 +175,21 @@ TEST_F(QueryTest, EmptyValuesReadAsZeroFalseAndEmptyText)
     EXPECT_TRUE(q.FieldByName("veri").AsBytes().isEmpty());
 }
 
+TEST_F(QueryTest, AStoredValueOfAnotherKindReadsAsEmptyAndTheTableStillOpens)
+{
+    // A file written by hand may hold text in a number column (SQLite keeps what it is given).
+    dosya.calistir(
+        {"insert into kayit (id, sayi, oran, ad) values (9, 'on iki', 'yarım', 'dokuz')"});
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 4);
+    ASSERT_TRUE(q.Locate("id", 9));
+    EXPECT_TRUE(q.FieldByName("sayi").IsNull());
+    EXPECT_TRUE(q.FieldByName("oran").IsNull());
+    EXPECT_EQ(q.FieldByName("ad").AsString(), "dokuz");
+    ASSERT_TRUE(q.Locate("id", 2));
+    EXPECT_EQ(q.FieldByName("sayi").AsInteger(), 20);
+}
+
 TEST_F(QueryTest, FieldKindsComeFromTheDeclaredTypes)
 {
     q.Open();
