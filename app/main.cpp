@@ -76,6 +76,8 @@ int main(int argc, char **argv)
     TF_Raporlar_Kayit F_Raporlar_Kayit(&F_Kolvetra);
     TF_Kayit_Tarifler F_Kayit_Tarifler(&F_Kolvetra);
     TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
+    F_Noktalar.VeriBagla(&D_Kolvetra_Veri);
+    F_Kayit_Noktalar.VeriBagla(&D_Kolvetra_Veri);
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
