@@ -11,6 +11,7 @@
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -100,8 +101,34 @@ TF_Noktalar::TF_Noktalar(QWidget *owner)
     connect(Db_Noktalar, &Kolvetra::Ui::Grid::cellRightClicked, this,
             [this](int row, const QString &, const QPoint &at) {
                 if (row >= 0)
-                    PopupMenu->popup(at);
+                    MenuAc(at);
             });
+    Db_Noktalar->view()->installEventFilter(this);
+}
+
+bool TF_Noktalar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Db_Noktalar->view() || event->type() != QEvent::KeyPress || !fNoktalar
+        || fNoktalar->currentRow() < 0)
+        return Platform::ToolWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    QTableView *view = Db_Noktalar->view();
+    if (key->key() == Qt::Key_Menu
+        || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+        const QRect satir = view->visualRect(view->currentIndex());
+        MenuAc(view->viewport()->mapToGlobal(satir.isValid() ? satir.center() : QPoint()));
+        return true;
+    }
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+        Db_NoktalarCellDblClick();
+        return true;
+    }
+    return Platform::ToolWindow::eventFilter(watched, event);
+}
+
+void TF_Noktalar::MenuAc(const QPoint &globalPos)
+{
+    PopupMenu->popup(globalPos);
 }
 
 void TF_Noktalar::VeriBagla(Kolvetra::TD_Kolvetra_Veri *veri)

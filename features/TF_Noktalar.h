@@ -44,6 +44,13 @@ public:
     QAction *A_Duzenle;
     QAction *A_Sil;
 
+protected:
+    // The grid's keys: the menu key or Shift+F10 opens the menu on the current row, the
+    // space bar shows or hides its point, as a double-click does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void MenuAc(const QPoint &globalPos);
+
     Kolvetra::QueryDataLink *fNoktalar = nullptr;
 };

@@ -221,6 +221,11 @@ TEST_F(ListePenceresi, DoubleClickTogglesVisibilityInTheFileAndOnTheMarker)
             harita.kayit.first().contains(QStringLiteral("show=%1").arg(durumlar.at(r).sonra)))
             << harita.kayit.first().toStdString();
     }
+    // The space bar does the same for the current row.
+    view().setFocus();
+    veri->Q_Noktalar->First();
+    QTest::keyClick(&view(), Qt::Key_Space);
+    EXPECT_EQ(kurulum.deger("select show from noktalar order by id limit 1").toInt(), 0);
 }
 
 TEST_F(ListePenceresi, TheRightClickMenuActsOnTheClickedRow)
@@ -248,6 +253,22 @@ TEST_F(ListePenceresi, TheRightClickMenuActsOnTheClickedRow)
     EXPECT_EQ(pencere->PopupMenu->actions().size(), 2);
     EXPECT_EQ(pencere->A_Duzenle->text(), "Düzenle");
     EXPECT_EQ(pencere->A_Sil->text(), "Sil");
+
+    // The keyboard's menu key opens the menu on the current row.
+    veri->Q_Noktalar->SetRecNo(2);
+    view().setFocus();
+    QString duzenlenen;
+    pencere->Duzenle = [&] { duzenlenen = veri->Q_Noktalar->FieldByName("caption").AsString(); };
+    QTest::keyClick(&view(), Qt::Key_Menu);
+    ASSERT_TRUE(pencere->PopupMenu->isVisible());
+    QTest::keyClick(pencere->PopupMenu, Qt::Key_Down);
+    QTest::keyClick(pencere->PopupMenu, Qt::Key_Return);
+    EXPECT_EQ(duzenlenen, "İki");
+    pencere->PopupMenu->hide();
+    pencere->Duzenle = nullptr;
+    QTest::keyClick(&view(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(pencere->PopupMenu->isVisible());
+    pencere->PopupMenu->hide();
 
     // A right click below the rows opens nothing.
     const QPoint bos(50, view().viewport()->height() - 5);
