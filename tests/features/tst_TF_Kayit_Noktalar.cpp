@@ -204,6 +204,7 @@ TEST_F(KayitPenceresi, EditorsAreNamedByTheirLabelsInTheFormsOrder)
         }
     }
     pencere->show();
+    EXPECT_EQ(pencere->size(), QSize(548, 744)) << "everything fits the window's own size";
     QApplication::setActiveWindow(pencere.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(pencere.get()));
     EXPECT_EQ(QApplication::focusWidget(), pencere->Baslik) << "focus starts in Başlık";

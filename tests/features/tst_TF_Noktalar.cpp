@@ -281,6 +281,7 @@ TEST_F(ListePenceresi, WindowAndGridHaveNamesAndTheGridTakesTheKeyboard)
 {
     goster({{"Bir", "", HazirIkonAdresi(0), true, true}, {"İki", "", "", true, true}});
     EXPECT_EQ(pencere->windowTitle(), "Noktalar");
+    EXPECT_EQ(pencere->size(), QSize(548, 738));
     EXPECT_EQ(pencere->accessibleName(), "Noktalar");
     EXPECT_EQ(view().accessibleName(), "Noktalar");
     EXPECT_EQ(pencere->PopupMenu->accessibleName(), "Nokta İşlemleri");
