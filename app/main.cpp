@@ -81,6 +81,8 @@ int main(int argc, char **argv)
     TF_Raporlar_Kayit F_Raporlar_Kayit(&F_Kolvetra);
     TF_Kayit_Tarifler F_Kayit_Tarifler(&F_Kolvetra);
     TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
+    F_Noktalar.VeriBagla(&D_Kolvetra_Veri);
+    F_Kayit_Noktalar.VeriBagla(&D_Kolvetra_Veri);
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
