@@ -86,6 +86,8 @@ int main(int argc, char **argv)
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
+    F_Noktalar.Duzenle = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaDuzenle(); };
+    F_Noktalar.Sil = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaSil(); };
     F_Kolvetra.Bolgeler->KayitPenceresi = [&F_Kayit_Bolgeler] {
         F_Kayit_Bolgeler.exec();
         return true;
