@@ -319,6 +319,9 @@ void BolgeIslemleri::BolgeMarker(int Ids)
         m->Icon().SetWidth(20);
         m->Icon().SetHeight(40);
         m->Icon().SetImageURL(CubukAdresi());
+        // The foot of the handle's post stands on the corner.
+        m->Icon().SetCustomAnchorX(10);
+        m->Icon().SetCustomAnchorY(40);
         m->Icon().SetCaption(BolgetoStr({Ids, i}));
         m->UpdateIcon();
     }

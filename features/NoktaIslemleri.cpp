@@ -117,6 +117,9 @@ void NoktaIslemleri::NoktalariOlustur()
             m->Icon().SetWidth(alan(q, "iconwidth").AsInteger());
             m->Icon().SetHeight(alan(q, "iconheight").AsInteger());
             m->Icon().SetImageURL(alan(q, "iconcustomimage").AsString());
+            // The pin's tip, the bottom centre of its picture, stands on the place.
+            m->Icon().SetCustomAnchorX(m->Icon().Width() / 2);
+            m->Icon().SetCustomAnchorY(m->Icon().Height());
             m->SetLatitude(alan(q, "latitude").AsFloat());
             m->SetLongitude(alan(q, "longitude").AsFloat());
             q.Edit();
@@ -333,6 +336,9 @@ TMarker *NoktaIslemleri::AramaIsaretiEkle(double Latitude, double Longitude)
     m->SetDraggable(true);
     m->Icon().SetWidth(32);
     m->Icon().SetHeight(32);
+    // The magnifier's centre marks the place found.
+    m->Icon().SetCustomAnchorX(16);
+    m->Icon().SetCustomAnchorY(16);
     m->UpdateIcon();
     return m;
 }

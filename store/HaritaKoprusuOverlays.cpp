@@ -52,6 +52,9 @@ void HaritaKoprusuOverlays::MarkerKayittanYaz(int index, const MarkerKaydi &kayi
     m->Icon().SetWidth(kayit.iconWidth);
     m->Icon().SetHeight(kayit.iconHeight);
     m->Icon().SetImageURL(kayit.iconCustomImage);
+    // A point's picture is a pin: its tip, the bottom centre, stands on the place.
+    m->Icon().SetCustomAnchorX(kayit.iconWidth / 2);
+    m->Icon().SetCustomAnchorY(kayit.iconHeight);
     m->SetLatitude(kayit.latitude);
     m->SetLongitude(kayit.longitude);
 }

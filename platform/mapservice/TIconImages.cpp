@@ -3,6 +3,8 @@
 // once per path and kept, since the page asks for the same images again and again.
 #include "platform/mapservice/TIconImages.h"
 
+#include "platform/mapservice/TPointPictures.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QHash>
@@ -31,65 +33,6 @@ QImage canvas(int w, int h)
 {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    return image;
-}
-
-// A ready-made symbol: a pin, circle, square, diamond or star in one of several colours.
-QImage readySymbol(int number)
-{
-    static const QColor colours[]
-        = {QColor(0xd3, 0x2f, 0x2f), QColor(0x19, 0x76, 0xd2), QColor(0x38, 0x8e, 0x3c),
-           QColor(0xf5, 0x7c, 0x00), QColor(0x7b, 0x1f, 0xa2)};
-    const QColor colour = colours[number % 5];
-    QImage image = canvas(32, 32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(160), 1.5));
-    p.setBrush(colour);
-    switch (number / 5) {
-    case 0: { // pin
-        QPainterPath path;
-        path.moveTo(16, 31);
-        path.cubicTo(4, 18, 4, 14, 4, 12);
-        path.arcTo(4, 1, 24, 22, 180, -180);
-        path.cubicTo(28, 14, 28, 18, 16, 31);
-        p.drawPath(path);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(16, 12), 4.5, 4.5);
-        break;
-    }
-    case 1: // circle
-        p.drawEllipse(QPointF(16, 16), 13, 13);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(16, 16), 5, 5);
-        break;
-    default: { // star
-        QPolygonF star;
-        for (int i = 0; i < 10; ++i) {
-            const double r = (i % 2) ? 6.0 : 14.0;
-            const double a = 3.14159265358979 / 5 * i - 3.14159265358979 / 2;
-            star << QPointF(16 + r * std::cos(a), 16 + r * std::sin(a));
-        }
-        p.drawPolygon(star);
-        break;
-    }
-    }
-    return image;
-}
-
-QImage logo()
-{
-    QImage image = canvas(64, 64);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x0d, 0x47, 0xa1));
-    p.drawEllipse(2, 2, 60, 60);
-    p.setBrush(QColor(0x66, 0xbb, 0x6a));
-    QPolygonF land;
-    land << QPointF(14, 40) << QPointF(24, 18) << QPointF(34, 30) << QPointF(44, 16)
-         << QPointF(52, 40) << QPointF(40, 48) << QPointF(22, 50);
-    p.drawPolygon(land);
     return image;
 }
 
@@ -139,10 +82,11 @@ QImage draw(const QString &path)
     const auto m = ready.match(path);
     if (m.hasMatch()) {
         const int n = m.captured(1).toInt();
-        return n <= 14 ? readySymbol(n) : QImage();
+        // Twice the size the markers use (22 x 35), so that they stay sharp when zoomed.
+        return n <= 14 ? TPointPictures::Isaret(n, QSize(44, 70)) : QImage();
     }
     if (path == QLatin1String("/haziriconlar/logo.png"))
-        return logo();
+        return TPointPictures::Logo(64);
     if (path == QLatin1String("/icon/arabul.png"))
         return searchPin();
     if (path == QLatin1String("/icon/bolge.png"))

@@ -67,6 +67,9 @@ TEST_F(NoktalarTest, StartPutsEveryPointOnTheMapWithoutCaptionOrHintAndRewritesI
         EXPECT_EQ(m->Icon().IconType(), itCustom);
         EXPECT_EQ(m->Icon().Width(), 22);
         EXPECT_EQ(m->Icon().Height(), 35);
+        // The pin's tip stands on the place.
+        EXPECT_EQ(m->Icon().CustomAnchorX(), 11);
+        EXPECT_EQ(m->Icon().CustomAnchorY(), 35);
     }
     EXPECT_TRUE(markers().Items(0)->Show());
     EXPECT_FALSE(markers().Items(0)->Draggable());
@@ -121,6 +124,8 @@ TEST_F(NoktalarTest, AddingFromTheRibbonPlacesThePointAtTheLastClick)
         EXPECT_EQ(m->Icon().ImageURL(), c.url);
         EXPECT_EQ(m->Icon().Width(), c.width);
         EXPECT_EQ(m->Icon().Height(), c.height);
+        EXPECT_EQ(m->Icon().CustomAnchorX(), c.width / 2);
+        EXPECT_EQ(m->Icon().CustomAnchorY(), c.height);
         EXPECT_DOUBLE_EQ(m->Latitude(), 38.5 + beklenen - 1);
         EXPECT_DOUBLE_EQ(m->Longitude(), 27.25);
         EXPECT_EQ(m->Icon().Caption(), QStringLiteral("Yeni Nokta"));

@@ -17,6 +17,7 @@
 #include "tests/store/KurulumVeritabani.h"
 
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,6 +34,13 @@ protected:
     {
         ASSERT_TRUE(settingsDir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        // A map service of this process alone, on a port nobody else uses now: the page and
+        // the pictures come from this build, not from another program on the usual port.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        QSettings(QStringLiteral("Dunel Software"), QStringLiteral("Kolvetra"))
+            .setValue(QStringLiteral("Harita/ServisPortu"), probe.serverPort());
+        probe.close();
         KayitlarYuklendi = false;
         SonEnlem = SonBoylam = 0;
         Platform::ErrorHandler::setPresenter([this](const QString &m) { errors << m; });
@@ -136,8 +144,11 @@ TEST_F(NoktalarBrowser, AddDragAndSelectAPointInThePage)
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     ASSERT_EQ(w->Harita->Markers()->Count(), 1);
     TMarker *m = w->Harita->Markers()->Items(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reds(view(), pin) > once + 40; }, 5000))
-        << "the red pin is drawn above the clicked place";
+    const bool drawn = QTest::qWaitFor([&] { return reds(view(), pin) > once + 40; }, 5000);
+    if (!qEnvironmentVariableIsEmpty("KOLVETRA_TEST_SHOTS"))
+        view().save(qEnvironmentVariable("KOLVETRA_TEST_SHOTS") + "/after_add.png");
+    EXPECT_TRUE(drawn) << "the red pin is drawn above the clicked place " << yer.x() << ","
+                       << yer.y() << " reds " << reds(view(), pin) << " before " << once;
     EXPECT_EQ(kurulum.deger("select iconcustomimage from noktalar").toString(), HazirIkonAdresi(1));
 
     // Dragged by its picture 60 pixels to the right and 30 down.
