@@ -189,6 +189,13 @@ TEST_F(ListePenceresi, AnEmptyTableShowsItsText)
         for (int x = 0; x < bos.width() && !yazili; ++x)
             yazili = bos.pixel(x, y) != bos.pixel(0, 0);
     EXPECT_TRUE(yazili) << "the text is drawn";
+
+    // Ctrl+F1, as the text says, asks the main window for a new point.
+    int eklenen = 0;
+    pencere->Ekle = [&] { ++eklenen; };
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(eklenen, 1);
 }
 
 TEST_F(ListePenceresi, DoubleClickTogglesVisibilityInTheFileAndOnTheMarker)
