@@ -14,6 +14,7 @@
 #include "store/QueryDataLink.h"
 #include "store/TD_Kolvetra_Veri.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -109,6 +110,15 @@ TF_Kayit_Noktalar::TF_Kayit_Noktalar(QWidget *owner)
     Db_NoktaRapor->setEmptyText(
         QStringLiteral("Gösterilecek Data Yok Eklemek İçin (CTRL + F1) 'e basınız"));
     rapor->addWidget(Db_NoktaRapor, 1);
+    // The empty grid's text promises Ctrl+F1 for a new link.
+    auto *yeniBaglanti = new QAction(QStringLiteral("Yeni Rapor Bağlantısı"), Db_NoktaRapor);
+    yeniBaglanti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    yeniBaglanti->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Db_NoktaRapor->addAction(yeniBaglanti);
+    connect(yeniBaglanti, &QAction::triggered, this, [this] {
+        if (fNoktaRapor)
+            fNoktaRapor->insert();
+    });
     Gezgin->setAccessibleName(QStringLiteral("Rapor Bağlantısı Gezgini"));
     Gezgin->setButtons(Kolvetra::Ui::NavigatorBar::Insert | Kolvetra::Ui::NavigatorBar::Delete
                        | Kolvetra::Ui::NavigatorBar::Edit | Kolvetra::Ui::NavigatorBar::Post

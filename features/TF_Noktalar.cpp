@@ -109,10 +109,16 @@ TF_Noktalar::TF_Noktalar(QWidget *owner)
 
 bool TF_Noktalar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != Db_Noktalar->view() || event->type() != QEvent::KeyPress || !fNoktalar
-        || fNoktalar->currentRow() < 0)
+    if (watched != Db_Noktalar->view() || event->type() != QEvent::KeyPress || !fNoktalar)
         return Platform::ToolWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::ControlModifier) {
+        if (Ekle)
+            Ekle();
+        return true;
+    }
+    if (fNoktalar->currentRow() < 0)
+        return Platform::ToolWindow::eventFilter(watched, event);
     QTableView *view = Db_Noktalar->view();
     if (key->key() == Qt::Key_Menu
         || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {

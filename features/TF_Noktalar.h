@@ -32,6 +32,9 @@ public:
     // (the clicked row was made current first).
     std::function<void()> Duzenle;
     std::function<void()> Sil;
+    // Called by Ctrl+F1 in the grid (the empty grid's text offers it for a new point);
+    // nothing happens while it is not set.
+    std::function<void()> Ekle;
 
     // Shows or hides the point of the double-clicked row: show := not show (empty counts
     // as false), posted at once.
@@ -45,8 +48,8 @@ public:
     QAction *A_Sil;
 
 protected:
-    // The grid's keys: the menu key or Shift+F10 opens the menu on the current row, the
-    // space bar shows or hides its point, as a double-click does.
+    // The grid's keys: Ctrl+F1 calls Ekle, the menu key or Shift+F10 opens the menu on the current
+    // row, the space bar shows or hides its point, as a double-click does.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

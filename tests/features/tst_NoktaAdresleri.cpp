@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,14 @@ TEST(NoktaAdresleri, EachAddressIsTheIconServerAndItsPathAndIsServed)
 {
     QTemporaryDir ayarlar;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ayarlar.path());
+    // A port of this test's own, so that another process's service (which may end while
+    // this test reads) is not the one asked.
+    {
+        QTcpServer bos;
+        ASSERT_TRUE(bos.listen(QHostAddress::LocalHost, 0));
+        QSettings(QStringLiteral("Dunel Software"), QStringLiteral("Kolvetra"))
+            .setValue(QStringLiteral("Harita/ServisPortu"), bos.serverPort());
+    }
     const QString sunucu = IkonSunucusu();
     ASSERT_TRUE(sunucu.startsWith("http://127.0.0.1:")) << sunucu.toStdString();
     EXPECT_FALSE(sunucu.endsWith('/'));

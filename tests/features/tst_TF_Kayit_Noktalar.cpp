@@ -174,6 +174,12 @@ TEST_F(KayitPenceresi, ANewReportLinkBelongsToThePoint)
 
     veri->Q_Noktalar->First();
     EXPECT_EQ(pencere->Db_NoktaRapor->visibleRowCount(), 0) << "the other point has none";
+
+    // Ctrl+F1 in the grid, as its empty text says, starts a new link.
+    QApplication::setActiveWindow(pencere.get());
+    pencere->Db_NoktaRapor->view()->setFocus();
+    QTest::keyClick(pencere->Db_NoktaRapor->view(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(veri->Q_NoktaRapor->State(), Db::DatasetState::Insert);
 }
 
 TEST_F(KayitPenceresi, EditorsAreNamedByTheirLabelsInTheFormsOrder)

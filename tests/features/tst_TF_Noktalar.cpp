@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataLink.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/shell/ErrorHandler.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -189,6 +190,13 @@ TEST_F(ListePenceresi, AnEmptyTableShowsItsText)
         for (int x = 0; x < bos.width() && !yazili; ++x)
             yazili = bos.pixel(x, y) != bos.pixel(0, 0);
     EXPECT_TRUE(yazili) << "the text is drawn";
+
+    // Ctrl+F1, as the text says, asks the main window for a new point.
+    int eklenen = 0;
+    pencere->Ekle = [&] { ++eklenen; };
+    view().setFocus();
+    QTest::keyClick(&view(), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(eklenen, 1);
 }
 
 TEST_F(ListePenceresi, DoubleClickTogglesVisibilityInTheFileAndOnTheMarker)
@@ -226,6 +234,26 @@ TEST_F(ListePenceresi, DoubleClickTogglesVisibilityInTheFileAndOnTheMarker)
     veri->Q_Noktalar->First();
     QTest::keyClick(&view(), Qt::Key_Space);
     EXPECT_EQ(kurulum.deger("select show from noktalar order by id limit 1").toInt(), 0);
+}
+
+TEST_F(ListePenceresi, ARefusedToggleIsShownAndTheRecordStaysInEdit)
+{
+    QStringList mesajlar;
+    Platform::ErrorHandler::setPresenter([&](const QString &m) { mesajlar << m; });
+    goster({{"Kilitli", "", HazirIkonAdresi(0), true, true}});
+    kurulum.calistir({"create trigger kilit before update on noktalar begin "
+                      "select raise(abort, 'nokta kilitli'); end"});
+    harita.kayit.clear();
+    const QPoint yer = hucre(0, Baslik).center();
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, yer);
+    QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, yer);
+    Platform::ErrorHandler::setPresenter({});
+    ASSERT_EQ(mesajlar.size(), 1);
+    EXPECT_TRUE(mesajlar.first().contains("nokta kilitli")) << mesajlar.first().toStdString();
+    EXPECT_EQ(veri->Q_Noktalar->State(), Db::DatasetState::Edit);
+    EXPECT_EQ(kurulum.deger("select show from noktalar").toInt(), 1);
+    EXPECT_TRUE(harita.kayit.isEmpty()) << "the marker keeps its state";
+    veri->Q_Noktalar->Cancel();
 }
 
 TEST_F(ListePenceresi, TheRightClickMenuActsOnTheClickedRow)
