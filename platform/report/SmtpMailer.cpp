@@ -81,25 +81,15 @@ bool isValidHost(const QString &host)
     return name.match(host).hasMatch() || v6.match(host).hasMatch();
 }
 
-bool send(const SmtpAccount &account, const QString &from, const QStringList &recipients,
-          const QByteArray &message, QString *error)
-{
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = QStringLiteral("E-posta gönderilemedi: %1.").arg(why);
-        return false;
-    };
-    if (!isValidHost(account.host))
-        return fail(QStringLiteral("geçersiz SMTP sunucusu \"%1\"").arg(account.host.left(100)));
-    if (account.port < 1 || account.port > 65535)
-        return fail(QStringLiteral("geçersiz SMTP portu %1").arg(account.port));
-    if (recipients.isEmpty())
-        return fail(QStringLiteral("alıcı yok"));
+namespace {
 
-    initCurl();
+// One SMTP session; tls is how STARTTLS is used on a smtp:// connection.
+CURLcode perform(const SmtpAccount &account, curl_usessl tls, const QString &from,
+                 const QStringList &recipients, const QByteArray &message, char *detail)
+{
     CURL *curl = curl_easy_init();
     if (!curl)
-        return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
+        return CURLE_FAILED_INIT;
     const QByteArray scheme = account.security == SmtpAccount::Smtps ? "smtps" : "smtp";
     const QByteArray url = scheme + "://" + account.host.toLatin1() + ":"
                            + QByteArray::number(account.port) + "/kolvetra";
@@ -110,7 +100,6 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
     curl_slist *rcpt = nullptr;
     for (const QString &r : recipients)
         rcpt = curl_slist_append(rcpt, ("<" + r.toLatin1() + ">").constData());
-    char detail[CURL_ERROR_SIZE] = {0};
     Upload upload{&message};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -123,8 +112,8 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    if (account.security == SmtpAccount::StartTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (account.security != SmtpAccount::Smtps)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tls));
     if (!login.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -141,6 +130,51 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
     const CURLcode code = curl_easy_perform(curl);
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);
+    return code;
+}
+
+} // namespace
+
+bool send(const SmtpAccount &account, const QString &from, const QStringList &recipients,
+          const QByteArray &message, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = QStringLiteral("E-posta gönderilemedi: %1.").arg(why);
+        return false;
+    };
+    if (!isValidHost(account.host))
+        return fail(QStringLiteral("geçersiz SMTP sunucusu \"%1\"").arg(account.host.left(100)));
+    if (account.port < 1 || account.port > 65535)
+        return fail(QStringLiteral("geçersiz SMTP portu %1").arg(account.port));
+    if (recipients.isEmpty())
+        return fail(QStringLiteral("alıcı yok"));
+
+    initCurl();
+    char detail[CURL_ERROR_SIZE] = {0};
+    CURLcode code;
+    if (account.security == SmtpAccount::StartTls) {
+        code = perform(account, CURLUSESSL_ALL, from, recipients, message, detail);
+    } else if (account.security == SmtpAccount::Smtps) {
+        code = perform(account, CURLUSESSL_NONE, from, recipients, message, detail);
+    } else if (account.login.isEmpty()) {
+        // Nothing secret to send: STARTTLS whenever the server offers it.
+        code = perform(account, CURLUSESSL_TRY, from, recipients, message, detail);
+    } else {
+        // A login: TLS is required, and only when the server offers none is the user asked
+        // whether the password may go in clear.
+        code = perform(account, CURLUSESSL_ALL, from, recipients, message, detail);
+        if (code == CURLE_USE_SSL_FAILED) {
+            if (!account.confirmPlainLogin || !account.confirmPlainLogin())
+                return fail(
+                    QStringLiteral("sunucu şifreli bağlantı (STARTTLS) sunmuyor ve şifrenin "
+                                   "açık gönderilmesi onaylanmadı"));
+            detail[0] = 0;
+            code = perform(account, CURLUSESSL_TRY, from, recipients, message, detail);
+        }
+    }
+    if (code == CURLE_FAILED_INIT)
+        return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
     if (code != CURLE_OK)
         return fail(reason(code, detail));
     return true;

@@ -38,7 +38,25 @@ SmtpAccount account(const FakeSmtpServer &server)
     a.login = QStringLiteral("kullanici");
     a.password = Password;
     a.timeoutSeconds = 5;
+    // The loopback server speaks no TLS unless told to; the password may go in clear there.
+    a.confirmPlainLogin = [] { return true; };
     return a;
+}
+
+qsizetype commandIndex(const QList<QByteArray> &commands, const char *prefix)
+{
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        if (commands.at(i).toUpper().startsWith(prefix))
+            return i;
+    return -1;
+}
+
+// True when the password went over the connection in any form a server could read.
+bool passwordSeen(const QByteArray &transcript)
+{
+    const QByteArray p = Password.toUtf8();
+    return transcript.contains(p) || transcript.contains(p.toBase64())
+           || transcript.contains(QByteArray("\0kullanici\0", 11).append(p).toBase64());
 }
 
 bool sendTo(const SmtpAccount &a, const MailContent &m, QString *error)
@@ -158,6 +176,45 @@ TEST(SmtpMailer, RequiredStartTlsIsNeverSkipped)
     EXPECT_TRUE(server.message().isEmpty());
 }
 
+TEST(SmtpMailer, WithoutTlsThePasswordGoesOnlyWhenTheUserAgrees)
+{
+    // Security "None" with a login, and a server that offers no STARTTLS.
+    const struct
+    {
+        const char *what;
+        std::function<bool()> confirm;
+        bool sent;
+    } cases[] = {
+        {"nobody to ask", {}, false},
+        {"the user says no", [] { return false; }, false},
+        {"the user says yes", [] { return true; }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer server;
+        SmtpAccount a = account(server);
+        a.security = SmtpAccount::None;
+        int asked = 0;
+        a.confirmPlainLogin = c.confirm ? std::function<bool()>([&] {
+            ++asked;
+            // Nothing of the login has gone out while the user is asked.
+            EXPECT_EQ(commandIndex(server.commands(), "AUTH"), -1);
+            return c.confirm();
+        })
+                                        : std::function<bool()>();
+        QString error;
+        EXPECT_EQ(sendTo(a, sampleMail(), &error), c.sent) << error.toStdString();
+        EXPECT_EQ(asked, c.confirm ? 1 : 0);
+        EXPECT_EQ(passwordSeen(server.transcript()), c.sent);
+        EXPECT_EQ(commandIndex(server.commands(), "AUTH") >= 0, c.sent);
+        EXPECT_EQ(commandIndex(server.commands(), "MAIL") >= 0, c.sent);
+        if (!c.sent) {
+            EXPECT_TRUE(error.contains(QStringLiteral("STARTTLS"))) << error.toStdString();
+            EXPECT_FALSE(error.contains(Password));
+        }
+    }
+}
+
 TEST(SmtpMailer, UnsafeInputIsRefusedBeforeConnecting)
 {
     FakeSmtpServer server;
@@ -234,14 +291,6 @@ const TestCertificate &certificate()
     return c;
 }
 
-qsizetype commandIndex(const QList<QByteArray> &commands, const char *prefix)
-{
-    for (qsizetype i = 0; i < commands.size(); ++i)
-        if (commands.at(i).toUpper().startsWith(prefix))
-            return i;
-    return -1;
-}
-
 } // namespace
 
 TEST(SmtpMailer, EncryptedSessionsCarryTheMail)
@@ -275,6 +324,40 @@ TEST(SmtpMailer, EncryptedSessionsCarryTheMail)
             EXPECT_GT(commandIndex(commands, "AUTH"), tls);
             EXPECT_GT(commandIndex(commands, "MAIL"), tls);
         }
+    }
+}
+
+TEST(SmtpMailer, StartTlsIsUsedWheneverTheServerOffersIt)
+{
+    const TestCertificate &c = certificate();
+    if (!c.ok)
+        GTEST_SKIP() << "the openssl tool is needed to make a test certificate";
+    // Security "None", with and without a login: nobody is asked, and nothing of the login
+    // or the mail goes out before the switch to TLS.
+    for (const bool withLogin : {true, false}) {
+        SCOPED_TRACE(withLogin ? "with a login" : "without a login");
+        FakeSmtpServer server(FakeSmtpServer::Accept, FakeSmtpServer::OfferStartTls, c.cert, c.key);
+        SmtpAccount a = account(server);
+        a.security = SmtpAccount::None;
+        a.caFile = c.cert;
+        if (!withLogin)
+            a.login.clear();
+        bool asked = false;
+        a.confirmPlainLogin = [&asked] { return asked = true; };
+        QString error;
+        ASSERT_TRUE(sendTo(a, sampleMail(), &error)) << error.toStdString();
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(server.tlsUsed());
+        const QList<QByteArray> commands = server.commands();
+        const qsizetype tls = commandIndex(commands, "STARTTLS");
+        ASSERT_GE(tls, 0);
+        EXPECT_GT(commandIndex(commands, "MAIL"), tls);
+        if (withLogin) {
+            EXPECT_GT(commandIndex(commands, "AUTH"), tls);
+        }
+        const QByteArray clear = server.transcript().left(server.transcript().indexOf("STARTTLS"));
+        EXPECT_FALSE(passwordSeen(clear));
+        EXPECT_FALSE(clear.contains("AUTH"));
     }
 }
 
