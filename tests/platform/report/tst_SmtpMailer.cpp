@@ -215,6 +215,59 @@ TEST(SmtpMailer, WithoutTlsThePasswordGoesOnlyWhenTheUserAgrees)
     }
 }
 
+TEST(SmtpMailer, AddressesBeyondAsciiGoOnlyToServersThatTakeThem)
+{
+    // Letters outside ASCII in an address need SMTPUTF8: sent in UTF-8 where the server
+    // offers it, refused with a Turkish message before anything is sent where it does not.
+    const QString cyrillic = QStringLiteral("иван@example.com");
+    const QString turkish = QStringLiteral("müşteri@example.com");
+    const struct
+    {
+        const char *what;
+        QString to;
+        QString from;
+        bool offered;
+        QString refused; // the address the refusal names; empty when the mail goes
+    } cases[] = {
+        {"Cyrillic recipient, offered", cyrillic, {}, true, {}},
+        {"Turkish sender, offered", {}, turkish, true, {}},
+        {"Cyrillic recipient, not offered", cyrillic, {}, false, cyrillic},
+        {"Turkish sender, not offered", {}, turkish, false, turkish},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer server;
+        server.setOfferSmtpUtf8(c.offered);
+        MailContent m = sampleMail();
+        if (!c.to.isEmpty())
+            m.to = QStringLiteral("alici@example.com; ") + c.to;
+        if (!c.from.isEmpty())
+            m.fromAddress = c.from;
+        QString error;
+        const bool sent = sendTo(account(server), m, &error);
+        const QList<QByteArray> commands = server.commands();
+        if (!c.refused.isEmpty()) {
+            EXPECT_FALSE(sent);
+            EXPECT_TRUE(error.contains(QStringLiteral("SMTPUTF8"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(c.refused)) << error.toStdString();
+            EXPECT_EQ(commandIndex(commands, "MAIL"), -1);
+            EXPECT_EQ(commandIndex(commands, "AUTH"), -1);
+            continue;
+        }
+        ASSERT_TRUE(sent) << error.toStdString();
+        const QByteArray mail = commands.value(commandIndex(commands, "MAIL"));
+        EXPECT_TRUE(mail.endsWith(" SMTPUTF8")) << mail.constData();
+        const QString wide = c.to.isEmpty() ? c.from : c.to;
+        const QByteArray envelope = "<" + wide.toUtf8() + ">";
+        bool inEnvelope = false;
+        for (const QByteArray &command : commands)
+            inEnvelope = inEnvelope || command.contains(envelope);
+        EXPECT_TRUE(inEnvelope) << "no command names " << envelope.constData();
+        EXPECT_TRUE(server.message().contains(wide.toUtf8()));
+        EXPECT_FALSE(server.message().contains("?@example.com"));
+    }
+}
+
 TEST(SmtpMailer, UnsafeInputIsRefusedBeforeConnecting)
 {
     FakeSmtpServer server;
