@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,37 @@ TEST(TGMXml, FileRoundTripThroughTheCodePage)
                                      ? QString(QChar::ReplacementCharacter) + "a"
                                      : c.text;
         EXPECT_EQ(in.Nodes().Root()->Children().Items(0)->AsDisplayString(), expected);
+    }
+}
+
+TEST(TGMXml, RandomTextsComeBackThroughTheCodePage)
+{
+    // Texts drawn from markup, ampersands and "#;", Turkish letters, the code page's upper
+    // half, other scripts and characters beyond the first plane.
+    const QString pool = QStringLiteral("<>&'\"#;x0 ğĞıİşŞ€™ÿМωé北😀𝄞\u0080\u00A0\uFFFD");
+    QRandomGenerator random(26);
+    for (int sample = 0; sample < 300; ++sample) {
+        QString text;
+        const int length = int(random.bounded(1, 24));
+        for (int i = 0; i < length; ++i) {
+            const int at = int(random.bounded(pool.size()));
+            text += pool.at(at);
+            if (pool.at(at).isHighSurrogate())
+                text += pool.at(at + 1);
+            else if (pool.at(at).isLowSurrogate())
+                text.chop(1); // half a pair alone is no text
+        }
+        TGMXml out;
+        out.Nodes().AddLeaf("v")->SetAsString(text);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        out.SaveToStream(buffer);
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        TGMXml in;
+        in.LoadFromStream(buffer);
+        ASSERT_EQ(in.Nodes().Count(), 1) << text.toStdString();
+        EXPECT_EQ(in.Nodes().Root()->AsDisplayString(), text);
     }
 }
 
