@@ -84,8 +84,8 @@ bool isValidHost(const QString &host)
 namespace {
 
 // One SMTP session; tls is how STARTTLS is used on a smtp:// connection.
-CURLcode perform(const SmtpAccount &account, curl_usessl tls, const QString &from,
-                 const QStringList &recipients, const QByteArray &message, char *detail)
+CURLcode runSession(const SmtpAccount &account, curl_usessl tls, const QString &from,
+                    const QStringList &recipients, const QByteArray &message, char *detail)
 {
     CURL *curl = curl_easy_init();
     if (!curl)
@@ -194,7 +194,7 @@ bool offersSmtpUtf8(const SmtpAccount &account, curl_usessl tls, char *detail, C
     return offered;
 }
 
-bool isAscii(const QString &text)
+bool asciiOnly(const QString &text)
 {
     for (const QChar c : text)
         if (c.unicode() > 0x7e)
@@ -224,9 +224,9 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
     CURLcode code;
     // Addresses with letters outside ASCII go in UTF-8, which only a server that offers
     // SMTPUTF8 takes; for the others they are refused before anything is sent.
-    QString wide = isAscii(from) ? QString() : from;
+    QString wide = asciiOnly(from) ? QString() : from;
     for (const QString &r : recipients)
-        if (wide.isEmpty() && !isAscii(r))
+        if (wide.isEmpty() && !asciiOnly(r))
             wide = r;
     if (!wide.isEmpty()) {
         const curl_usessl probeTls
@@ -244,23 +244,23 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
         detail[0] = 0;
     }
     if (account.security == SmtpAccount::StartTls) {
-        code = perform(account, CURLUSESSL_ALL, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail);
     } else if (account.security == SmtpAccount::Smtps) {
-        code = perform(account, CURLUSESSL_NONE, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_NONE, from, recipients, message, detail);
     } else if (account.login.isEmpty()) {
         // Nothing secret to send: STARTTLS whenever the server offers it.
-        code = perform(account, CURLUSESSL_TRY, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail);
     } else {
         // A login: TLS is required, and only when the server offers none is the user asked
         // whether the password may go in clear.
-        code = perform(account, CURLUSESSL_ALL, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail);
         if (code == CURLE_USE_SSL_FAILED) {
             if (!account.confirmPlainLogin || !account.confirmPlainLogin())
                 return fail(
                     QStringLiteral("sunucu şifreli bağlantı (STARTTLS) sunmuyor ve şifrenin "
                                    "açık gönderilmesi onaylanmadı"));
             detail[0] = 0;
-            code = perform(account, CURLUSESSL_TRY, from, recipients, message, detail);
+            code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail);
         }
     }
     if (code == CURLE_FAILED_INIT)
