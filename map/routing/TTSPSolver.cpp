@@ -7,6 +7,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +19,9 @@ constexpr double kAlpha = 1.0;     // pheromone weight
 constexpr double kBeta = 1.0;      // cost weight
 constexpr double kRho = 0.1;       // evaporation
 constexpr double kSharpness = 0.9; // reward sharpness
+
+// Longest run of stops the direction-keeping improvement moves at once.
+constexpr int kLongestRun = 3;
 
 // Clears the calculating mark however a solve ends.
 class CalculationGuard
@@ -105,6 +109,7 @@ void TTSPSolver::Solve()
 
         switch (fAlgorithm) {
         case tsBruteForce:
+            PrepareBounds();
             BruteForce(0, 0, 1);
             break;
         case tsDynamic:
@@ -130,12 +135,20 @@ void TTSPSolver::BruteForce(int curr, double len, int step)
     const int steps = fRoundTrip ? n : n - 1;
     const int lastCandidate = fRoundTrip ? n - 1 : n - 2;
 
-    // The pruning rule relies on the triangle inequality: no detour reaches the end cheaper.
-    if (len + cost(curr, last) >= bestTrip)
+    // Prune when no way of finishing the trip can beat the best one: every stop still to be
+    // left costs at least its cheapest leg, and on a matrix that keeps the triangle inequality
+    // no detour reaches the end cheaper than the direct leg.
+    double bound = len + fMinLeg[size_t(curr)] + fRemaining;
+    if (fMetric)
+        bound = std::max(bound, len + cost(curr, last));
+    if (bound >= bestTrip)
         return;
     if (step == steps) {
+        const double trip = len + cost(curr, last);
+        if (trip >= bestTrip)
+            return;
         currPath[size_t(step)] = last;
-        bestTrip = len + cost(curr, last);
+        bestTrip = trip;
         std::copy_n(currPath.begin(), steps + 1, bestPath.begin());
         fFound = true;
         return;
@@ -144,10 +157,38 @@ void TTSPSolver::BruteForce(int curr, double len, int step)
         if (visited[size_t(i)])
             continue;
         visited[size_t(i)] = true;
+        fRemaining -= fMinLeg[size_t(i)];
         currPath[size_t(step)] = i;
         BruteForce(i, len + cost(curr, i), step + 1);
+        fRemaining += fMinLeg[size_t(i)];
         visited[size_t(i)] = false;
     }
+}
+
+void TTSPSolver::PrepareBounds()
+{
+    // The cheapest leg out of each stop, and the sum of those of the stops still to visit.
+    const int n = fLocation;
+    const int lastCandidate = fRoundTrip ? n - 1 : n - 2;
+    fMinLeg.assign(size_t(n), 0.0);
+    fRemaining = 0;
+    for (int i = 0; i < n; ++i) {
+        qint64 cheapest = std::numeric_limits<qint64>::max();
+        for (int j = 0; j < n; ++j)
+            if (j != i)
+                cheapest = std::min<qint64>(cheapest, cost(i, j));
+        fMinLeg[size_t(i)] = double(cheapest);
+        if (i >= 1 && i <= lastCandidate)
+            fRemaining += double(cheapest);
+    }
+    fMetric = true;
+    for (int i = 0; i < n && fMetric; ++i)
+        for (int j = 0; j < n && fMetric; ++j)
+            for (int k = 0; k < n; ++k)
+                if (qint64(cost(i, k)) > qint64(cost(i, j)) + qint64(cost(j, k))) {
+                    fMetric = false;
+                    break;
+                }
 }
 
 void TTSPSolver::Dynamic()
@@ -299,8 +340,13 @@ void TTSPSolver::AntColonyK2(bool improve)
             currPath[size_t(steps) + 1] = last;
             dist += cost(cur, last);
 
-            if (improve)
-                dist = TwoOpt(dist);
+            // 2-opt reverses stretches, which on one-way costs often makes them dearer; moving
+            // runs of stops in their own direction finds what it leaves behind.
+            if (improve) {
+                do
+                    dist = TwoOpt(dist);
+                while (OrOpt(dist));
+            }
             if (dist < bestTrip) {
                 bestPath = currPath;
                 bestTrip = dist;
@@ -350,4 +396,46 @@ double TTSPSolver::TwoOpt(double dist)
         }
     }
     return dist;
+}
+
+bool TTSPSolver::OrOpt(double &dist)
+{
+    // Moves a run of one to three stops, in its own direction, between two other neighbours;
+    // passes over every run until one moves nothing. The ends of the trip stay in place.
+    const int end = fRoundTrip ? fLocation : fLocation - 1;
+    auto p = [this](int x) { return int(currPath[size_t(x)]); };
+    bool any = false;
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (int length = 1; length <= std::min(end - 2, kLongestRun); ++length) {
+            for (int i = 1; i + length <= end; ++i) {
+                const int first = p(i);
+                const int lastOfRun = p(i + length - 1);
+                const int before = p(i - 1);
+                const int after = p(i + length);
+                const qint64 gain
+                    = qint64(cost(before, first)) + cost(lastOfRun, after) - cost(before, after);
+                for (int j = 0; j < end; ++j) {
+                    if (j >= i - 1 && j <= i + length - 1)
+                        continue;
+                    const int a = p(j);
+                    const int b = p(j + 1);
+                    const qint64 added = qint64(cost(a, first)) + cost(lastOfRun, b) - cost(a, b);
+                    if (added < gain) {
+                        dist += double(added - gain);
+                        const auto path = currPath.begin();
+                        if (j < i)
+                            std::rotate(path + j + 1, path + i, path + i + length);
+                        else
+                            std::rotate(path + i, path + i + length, path + j + 1);
+                        changed = true;
+                        any = true;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return any;
 }

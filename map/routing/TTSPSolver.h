@@ -1,7 +1,9 @@
 // The route optimiser: orders the stops of a round trip (back to stop 0) or of a one-way trip
 // (from stop 0 to the last stop) so that the summed cost is smallest. Exhaustive search for a
 // handful of stops, exact dynamic programming over subsets for up to twenty, and an ant colony
-// with 2-opt improvement beyond. Everything runs on the caller's thread.
+// with 2-opt improvement beyond, followed by moves of short runs of stops that keep their
+// direction (what reversing stretches cannot fix on one-way costs). Everything runs on the
+// caller's thread.
 #pragma once
 
 #include <QtGlobal>
@@ -69,10 +71,12 @@ public:
 private:
     qint32 cost(int from, int to) const { return fCost[size_t(from) * size_t(fLocation) + to]; }
     void BruteForce(int curr, double len, int step);
+    void PrepareBounds();
     void Dynamic();
     int NextSubset(int k);
     void AntColonyK2(bool improve);
     double TwoOpt(double dist);
+    bool OrOpt(double &dist);
 
     bool fCalculation = false;
     bool fAbort = false;
@@ -89,5 +93,10 @@ private:
     // The matrix copied row after row for the algorithms, and whether a trip was recorded.
     std::vector<qint32> fCost;
     bool fFound = false;
+    // Bounds of the exhaustive search: the cheapest leg out of each stop, their sum over the
+    // stops not yet visited, and whether the matrix keeps the triangle inequality.
+    std::vector<double> fMinLeg;
+    double fRemaining = 0;
+    bool fMetric = false;
     std::mt19937 fRandom;
 };

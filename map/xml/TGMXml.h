@@ -1,6 +1,7 @@
 // The map's small XML document: a tree of nodes that is written one node per indented line
 // and read back by a forgiving parser. Files are in the Windows-1254 code page unless a
-// byte-order mark says UTF-8 or UTF-16.
+// byte-order mark says UTF-8 or UTF-16; characters outside the code page are written as
+// character references ("&#1041;") and read back as themselves.
 #pragma once
 
 #include "map/xml/TGMXmlNodeList.h"
@@ -31,7 +32,8 @@ public:
     // Parses a text and adds what it holds to the tree (the tree is not cleared first).
     void SetText(const QString &text);
 
-    // Writes the document in Windows-1254, no byte-order mark, lines ended by CR LF.
+    // Writes the document in Windows-1254, no byte-order mark, lines ended by CR LF; a
+    // character outside the code page is written as a decimal character reference.
     // Throws TGMXmlFileError when the stream cannot be written.
     void SaveToStream(QIODevice &stream);
     // Throws TGMXmlFileError when the file cannot be created or written.

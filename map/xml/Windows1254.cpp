@@ -48,6 +48,38 @@ const QHash<char16_t, char> &reverseTable()
     return table;
 }
 
+// Reads "&#N;" or "&#xH;" at the start of the bytes. Only characters that could not have been
+// written as themselves are taken (none of the markup or control characters), so a reference
+// never changes how the document parses; consumed stays 0 otherwise.
+char32_t readReference(QByteArrayView bytes, qsizetype &consumed)
+{
+    consumed = 0;
+    const bool hex = bytes.size() > 2 && (bytes.at(2) == 'x' || bytes.at(2) == 'X');
+    qsizetype i = hex ? 3 : 2;
+    const qsizetype digitsStart = i;
+    quint32 value = 0;
+    while (i < bytes.size() && i - digitsStart < 8) {
+        const char d = bytes.at(i);
+        int digit = -1;
+        if (d >= '0' && d <= '9')
+            digit = d - '0';
+        else if (hex && d >= 'a' && d <= 'f')
+            digit = d - 'a' + 10;
+        else if (hex && d >= 'A' && d <= 'F')
+            digit = d - 'A' + 10;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + quint32(digit);
+        ++i;
+    }
+    if (i == digitsStart || i >= bytes.size() || bytes.at(i) != ';')
+        return 0;
+    if (value < 0x80 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
+    consumed = i + 1;
+    return char32_t(value);
+}
+
 } // namespace
 
 namespace Windows1254 {
@@ -68,9 +100,17 @@ QByteArray encode(QStringView text)
             bytes.append(found.value());
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        // Outside the code page: a character reference keeps the character in plain bytes.
+        char32_t codePoint = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
             ++i;
-        bytes.append('?');
+        } else if (QChar::isSurrogate(c)) {
+            codePoint = QChar::ReplacementCharacter; // half a pair is no character
+        }
+        bytes.append("&#");
+        bytes.append(QByteArray::number(quint32(codePoint)));
+        bytes.append(';');
     }
     return bytes;
 }
@@ -79,8 +119,20 @@ QString decode(QByteArrayView bytes)
 {
     QString text;
     text.reserve(bytes.size());
-    for (const char b : bytes)
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char b = bytes.at(i);
+        if (b == '&' && i + 1 < bytes.size() && bytes.at(i + 1) == '#') {
+            qsizetype consumed = 0;
+            const char32_t reference = readReference(bytes.sliced(i), consumed);
+            if (consumed > 0) {
+                const char32_t pair[] = {reference};
+                text.append(QString::fromUcs4(pair, 1));
+                i += consumed - 1;
+                continue;
+            }
+        }
         text.append(QChar(codePoint(static_cast<unsigned char>(b))));
+    }
     return text;
 }
 

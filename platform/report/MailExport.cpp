@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 
 namespace MailExport {
 
-bool send(const PreparedReport &report, const MailSettings &settings, QString *error)
+bool send(const PreparedReport &report, const MailSettings &settings, QString *error,
+          const std::function<bool()> &confirmPlainLogin)
 {
     const auto format = ReportExport::formatForSuffix(settings.exportFormat);
     if (!format) {
@@ -77,7 +79,9 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
     const auto to = MailMessage::recipients(mail.to, error);
     if (!to)
         return false;
-    return SmtpMailer::send(settings.account(), mail.fromAddress, *to, *message, error);
+    SmtpAccount account = settings.account();
+    account.confirmPlainLogin = confirmPlainLogin;
+    return SmtpMailer::send(account, mail.fromAddress, *to, *message, error);
 }
 
 bool run(const PreparedReport &report, MailSettings &settings, QWidget *parent)
@@ -91,9 +95,21 @@ bool run(const PreparedReport &report, MailSettings &settings, QWidget *parent)
             return false;
         settings = dialog.settings();
     }
+    const auto confirmPlainLogin = [parent, host = settings.smtpHost] {
+        QApplication::restoreOverrideCursor();
+        const auto answer = QMessageBox::question(
+            parent, QStringLiteral("Şifreli Bağlantı Yok"),
+            QStringLiteral("%1 sunucusu şifreli bağlantı (STARTTLS) sunmuyor. Şifreniz ağda açık "
+                           "olarak gönderilecek ve başkalarınca okunabilir.\n\nYine de "
+                           "gönderilsin mi?")
+                .arg(host),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer == QMessageBox::Yes;
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = send(report, settings, &error);
+    const bool ok = send(report, settings, &error, confirmPlainLogin);
     QApplication::restoreOverrideCursor();
     if (!ok)
         ReportErrorDialog::show(parent, error);

@@ -7,13 +7,16 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
 namespace MailExport {
 
-// Exports and sends without asking; false with a Turkish message.
-bool send(const PreparedReport &report, const MailSettings &settings, QString *error);
+// Exports and sends without asking; false with a Turkish message. confirmPlainLogin is asked
+// before a password goes to a server that offers no TLS (none: it does not go).
+bool send(const PreparedReport &report, const MailSettings &settings, QString *error,
+          const std::function<bool()> &confirmPlainLogin = {});
 // The whole export with its dialog and error dialog; `settings` keeps what the user typed.
 // True when the mail was sent.
 bool run(const PreparedReport &report, MailSettings &settings, QWidget *parent = nullptr);

@@ -44,6 +44,10 @@ MailExportDialog::MailExportDialog(const MailSettings &settings, const QStringLi
     fLogin = new QLineEdit(settings.login, account);
     fPassword = new QLineEdit(settings.password, account);
     fPassword->setEchoMode(QLineEdit::Password);
+    if (!settings.passwordProblem.isEmpty()) {
+        fPassword->setPlaceholderText(QStringLiteral("Kayıtlı şifre okunamadı; yeniden girin"));
+        fPassword->setToolTip(settings.passwordProblem);
+    }
     fFromName = new QLineEdit(settings.fromName, account);
     fFromMail = new QLineEdit(settings.fromMail, account);
     fFromCompany = new QLineEdit(settings.fromCompany, account);

@@ -136,8 +136,8 @@ std::optional<QByteArray> build(const MailContent &mail, QString *error, const Q
         quoted.remove(QLatin1Char('"')).remove(QLatin1Char('\\'));
         from = isAscii(quoted) ? "\"" + quoted.toLatin1() + "\" " : encodeHeader(quoted) + " ";
     }
-    m += "From: " + from + "<" + mail.fromAddress.toLatin1() + ">\r\n";
-    m += "To: " + to->join(QStringLiteral(", ")).toLatin1() + "\r\n";
+    m += "From: " + from + "<" + mail.fromAddress.toUtf8() + ">\r\n";
+    m += "To: " + to->join(QStringLiteral(", ")).toUtf8() + "\r\n";
     m += "Subject: " + encodeHeader(mail.subject) + "\r\n";
     m += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::Id128) + "@kolvetra>\r\n";
     m += "MIME-Version: 1.0\r\n";

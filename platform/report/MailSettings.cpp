@@ -8,21 +8,9 @@
 void MailSettings::useSecretStore(const Kolvetra::Secret::SecretStore &store)
 {
     const Kolvetra::Secret::SecretStore *keys = &store;
-    // The store's messages name no password; neither do these.
-    protect = [keys](const QString &plain) {
-        try {
-            return keys->protect(plain);
-        } catch (const Kolvetra::Secret::SecretError &) {
-            return QString();
-        }
-    };
-    unprotect = [keys](const QString &stored) {
-        try {
-            return keys->unprotect(stored);
-        } catch (const Kolvetra::Secret::SecretError &) {
-            return QString();
-        }
-    };
+    // The store's messages name no password, and its errors reach load and save.
+    protect = [keys](const QString &plain) { return keys->protect(plain); };
+    unprotect = [keys](const QString &stored) { return keys->unprotect(stored); };
 }
 
 MailSettings MailSettings::loadForCurrentUser()
@@ -57,7 +45,18 @@ void MailSettings::load(QSettings &s)
     name = s.value(QStringLiteral("Name"), name).toString();
     overwritePrompt = s.value(QStringLiteral("OverwritePrompt"), overwritePrompt).toBool();
     const QString stored = s.value(QStringLiteral("Password")).toString();
-    password = unprotect ? unprotect(stored) : stored;
+    passwordProblem.clear();
+    unreadPassword.clear();
+    try {
+        password = unprotect ? unprotect(stored) : stored;
+    } catch (const Kolvetra::Secret::SecretError &e) {
+        password.clear();
+        unreadPassword = stored;
+        passwordProblem = QStringLiteral("Kayıtlı e-posta şifresi okunamadı; silinmedi, yeni "
+                                         "bir şifre girilene kadar saklanıyor. %1")
+                              .arg(e.message());
+        Kolvetra::Secret::reportOnce(passwordProblem);
+    }
     showDialog = s.value(QStringLiteral("ShowDialog"), showDialog).toBool();
     showExportDialog = s.value(QStringLiteral("ShowExportDialog"), showExportDialog).toBool();
     showProgress = s.value(QStringLiteral("ShowProgress"), showProgress).toBool();
@@ -92,11 +91,25 @@ void MailSettings::save(QSettings &s) const
     s.setValue(QStringLiteral("Login"), login);
     s.setValue(QStringLiteral("Name"), name);
     s.setValue(QStringLiteral("OverwritePrompt"), overwritePrompt);
-    const QString stored = protect ? protect(password) : QString();
-    if (!stored.isEmpty())
-        s.setValue(QStringLiteral("Password"), stored);
-    else
-        s.remove(QStringLiteral("Password")); // never in clear text
+    if (password.isEmpty() && !unreadPassword.isEmpty()) {
+        // A password this session cannot read is kept for the session that can.
+        s.setValue(QStringLiteral("Password"), unreadPassword);
+    } else {
+        QString stored;
+        bool keep = false;
+        try {
+            stored = protect ? protect(password) : QString();
+        } catch (const Kolvetra::Secret::SecretError &e) {
+            keep = true; // the stored value stays as it was
+            Kolvetra::Secret::reportOnce(
+                QStringLiteral("E-posta şifresi korunamadığı için kaydedilmedi. %1")
+                    .arg(e.message()));
+        }
+        if (!stored.isEmpty())
+            s.setValue(QStringLiteral("Password"), stored);
+        else if (!keep)
+            s.remove(QStringLiteral("Password")); // never in clear text
+    }
     s.setValue(QStringLiteral("ShowDialog"), showDialog);
     s.setValue(QStringLiteral("ShowExportDialog"), showExportDialog);
     s.setValue(QStringLiteral("ShowProgress"), showProgress);

@@ -47,14 +47,22 @@ struct MailSettings
     QString exportFormat = QStringLiteral("pdf");
 
     // Turns the password into its stored form and back; `unprotect` also accepts a value
-    // that is not in the protected form and returns it unchanged.
+    // that is not in the protected form and returns it unchanged. Either may raise
+    // Kolvetra::Secret::SecretError: the stored value is then kept as it is.
     std::function<QString(const QString &)> protect;
     std::function<QString(const QString &)> unprotect;
 
     // Protects the password with `store`, which must outlive these settings. A stored value
-    // that does not open (damaged, or from another user's key) loads as an empty password,
-    // and a password that cannot be protected is not stored.
+    // that does not open (damaged, or under a key this session lacks) loads as an empty
+    // password, is reported once and kept in storage until a new password is typed; a
+    // password that cannot be protected is not stored, and the stored one stays.
     void useSecretStore(const Kolvetra::Secret::SecretStore &store);
+
+    // Why the stored password could not be read at the last load (empty when it could).
+    QString passwordProblem;
+    // The stored form that could not be read, written back unchanged while the password
+    // stays empty.
+    QString unreadPassword;
 
     void load(QSettings &settings);
     void save(QSettings &settings) const;

@@ -81,36 +81,25 @@ bool isValidHost(const QString &host)
     return name.match(host).hasMatch() || v6.match(host).hasMatch();
 }
 
-bool send(const SmtpAccount &account, const QString &from, const QStringList &recipients,
-          const QByteArray &message, QString *error)
-{
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = QStringLiteral("E-posta gönderilemedi: %1.").arg(why);
-        return false;
-    };
-    if (!isValidHost(account.host))
-        return fail(QStringLiteral("geçersiz SMTP sunucusu \"%1\"").arg(account.host.left(100)));
-    if (account.port < 1 || account.port > 65535)
-        return fail(QStringLiteral("geçersiz SMTP portu %1").arg(account.port));
-    if (recipients.isEmpty())
-        return fail(QStringLiteral("alıcı yok"));
+namespace {
 
-    initCurl();
+// One SMTP session; tls is how STARTTLS is used on a smtp:// connection.
+CURLcode runSession(const SmtpAccount &account, curl_usessl tls, const QString &from,
+                    const QStringList &recipients, const QByteArray &message, char *detail)
+{
     CURL *curl = curl_easy_init();
     if (!curl)
-        return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
+        return CURLE_FAILED_INIT;
     const QByteArray scheme = account.security == SmtpAccount::Smtps ? "smtps" : "smtp";
     const QByteArray url = scheme + "://" + account.host.toLatin1() + ":"
                            + QByteArray::number(account.port) + "/kolvetra";
-    const QByteArray fromBytes = "<" + from.toLatin1() + ">";
+    const QByteArray fromBytes = "<" + from.toUtf8() + ">";
     const QByteArray login = account.login.toUtf8();
     const QByteArray password = account.password.toUtf8();
     const QByteArray caFile = account.caFile.toLocal8Bit();
     curl_slist *rcpt = nullptr;
     for (const QString &r : recipients)
-        rcpt = curl_slist_append(rcpt, ("<" + r.toLatin1() + ">").constData());
-    char detail[CURL_ERROR_SIZE] = {0};
+        rcpt = curl_slist_append(rcpt, ("<" + r.toUtf8() + ">").constData());
     Upload upload{&message};
 
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
@@ -123,8 +112,8 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
-    if (account.security == SmtpAccount::StartTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (account.security != SmtpAccount::Smtps)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tls));
     if (!login.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -141,6 +130,141 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
     const CURLcode code = curl_easy_perform(curl);
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);
+    return code;
+}
+
+// Collects the server's replies of a session (never what is sent, which holds the login).
+int collectReplies(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type == CURLINFO_HEADER_IN)
+        static_cast<QByteArray *>(user)->append(data, qsizetype(size));
+    return 0;
+}
+
+// Whether the server takes addresses in UTF-8 (SMTPUTF8): a session without a login that
+// stops after the greeting and EHLO (and STARTTLS as the security asks), read from its last
+// EHLO reply. Sets code when the server cannot be reached.
+bool offersSmtpUtf8(const SmtpAccount &account, curl_usessl tls, char *detail, CURLcode *code)
+{
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        *code = CURLE_FAILED_INIT;
+        return false;
+    }
+    const QByteArray scheme = account.security == SmtpAccount::Smtps ? "smtps" : "smtp";
+    const QByteArray url = scheme + "://" + account.host.toLatin1() + ":"
+                           + QByteArray::number(account.port) + "/kolvetra";
+    const QByteArray caFile = account.caFile.toLocal8Bit();
+    QByteArray replies;
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+    if (account.security != SmtpAccount::Smtps)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(tls));
+    // The replies come through the debug callback, which sees nothing unless verbose is on;
+    // it keeps only what the server said.
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, collectReplies);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &replies);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(qMax(1, account.timeoutSeconds)));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, account.timeoutSeconds)));
+    *code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    if (*code != CURLE_OK)
+        return false;
+    // The capabilities that count are those of the last EHLO reply (after STARTTLS): each
+    // run of "250" lines is one reply, its first line the server's name.
+    bool offered = false;
+    bool inReply = false;
+    for (const QByteArray &raw : replies.split('\n')) {
+        const QByteArray line = raw.trimmed().toUpper();
+        const bool ok = line.startsWith("250");
+        if (ok && !inReply)
+            offered = false;
+        else if (ok && line.mid(4).split(' ').value(0) == "SMTPUTF8")
+            offered = true;
+        inReply = ok;
+    }
+    return offered;
+}
+
+bool asciiOnly(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool send(const SmtpAccount &account, const QString &from, const QStringList &recipients,
+          const QByteArray &message, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = QStringLiteral("E-posta gönderilemedi: %1.").arg(why);
+        return false;
+    };
+    if (!isValidHost(account.host))
+        return fail(QStringLiteral("geçersiz SMTP sunucusu \"%1\"").arg(account.host.left(100)));
+    if (account.port < 1 || account.port > 65535)
+        return fail(QStringLiteral("geçersiz SMTP portu %1").arg(account.port));
+    if (recipients.isEmpty())
+        return fail(QStringLiteral("alıcı yok"));
+
+    initCurl();
+    char detail[CURL_ERROR_SIZE] = {0};
+    CURLcode code;
+    // Addresses with letters outside ASCII go in UTF-8, which only a server that offers
+    // SMTPUTF8 takes; for the others they are refused before anything is sent.
+    QString wide = asciiOnly(from) ? QString() : from;
+    for (const QString &r : recipients)
+        if (wide.isEmpty() && !asciiOnly(r))
+            wide = r;
+    if (!wide.isEmpty()) {
+        const curl_usessl probeTls
+            = account.security == SmtpAccount::StartTls ? CURLUSESSL_ALL : CURLUSESSL_TRY;
+        const bool offered = offersSmtpUtf8(account, probeTls, detail, &code);
+        if (code == CURLE_FAILED_INIT)
+            return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
+        if (code != CURLE_OK)
+            return fail(reason(code, detail));
+        if (!offered)
+            return fail(QStringLiteral("\"%1\" adresinde İngiliz alfabesi dışında harfler var ve "
+                                       "sunucu bu tür adresleri (SMTPUTF8) desteklemiyor; bu "
+                                       "adrese bu sunucudan gönderilemez")
+                            .arg(wide.left(100)));
+        detail[0] = 0;
+    }
+    if (account.security == SmtpAccount::StartTls) {
+        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail);
+    } else if (account.security == SmtpAccount::Smtps) {
+        code = runSession(account, CURLUSESSL_NONE, from, recipients, message, detail);
+    } else if (account.login.isEmpty()) {
+        // Nothing secret to send: STARTTLS whenever the server offers it.
+        code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail);
+    } else {
+        // A login: TLS is required, and only when the server offers none is the user asked
+        // whether the password may go in clear.
+        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail);
+        if (code == CURLE_USE_SSL_FAILED) {
+            if (!account.confirmPlainLogin || !account.confirmPlainLogin())
+                return fail(
+                    QStringLiteral("sunucu şifreli bağlantı (STARTTLS) sunmuyor ve şifrenin "
+                                   "açık gönderilmesi onaylanmadı"));
+            detail[0] = 0;
+            code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail);
+        }
+    }
+    if (code == CURLE_FAILED_INIT)
+        return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
     if (code != CURLE_OK)
         return fail(reason(code, detail));
     return true;

@@ -13,10 +13,16 @@ public:
     virtual ~KeySource() = default;
     // The 32-byte key, created on first use; raises SecretError when it cannot be had.
     virtual QByteArray key() = 0;
+    // The short name a protected value carries of the key that protected it.
+    virtual QString tag() const = 0;
+    // False when reading with this source would only create a new key, which opens nothing.
+    virtual bool holdsKey() const { return true; }
 };
 
-// A file holding the key, created with mode 0600. A file that others may read or write,
-// that another user owns, or that is not a key, is refused rather than used.
+// A file holding the key, created with mode 0600: written whole to a temporary file first and
+// then renamed, so that it is never seen empty or short. A file that others may read or
+// write, or that another user owns, is refused rather than used; one of the wrong length
+// (damaged) is reported, set aside beside it as "<name>.bozuk-<time>" and replaced.
 class KeyFile : public KeySource
 {
 public:
@@ -24,6 +30,8 @@ public:
         : m_path(std::move(path))
     {}
     QByteArray key() override;
+    QString tag() const override { return QStringLiteral("d"); }
+    bool holdsKey() const override;
     const QString &path() const { return m_path; }
 
 private:
@@ -40,6 +48,7 @@ public:
         , m_account(std::move(account))
     {}
     QByteArray key() override;
+    QString tag() const override { return QStringLiteral("z"); }
     // True when a keyring is reachable in this session (a D-Bus session bus exists).
     static bool sessionHasKeyring();
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <functional>
 
 namespace Kolvetra::Secret {
 
@@ -22,5 +23,12 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+// Problems the user must hear of without being asked each time (a stored password that no
+// available key opens, a damaged key file set aside): each distinct message goes once per
+// run to the handler, by default a warning on the standard error.
+void reportOnce(const QString &message);
+// Installs the handler (an empty one restores the default) and forgets what was reported.
+void setProblemHandler(std::function<void(const QString &)> handler);
 
 } // namespace Kolvetra::Secret

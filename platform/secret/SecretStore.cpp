@@ -1,5 +1,6 @@
-// Layout of a protected value: marker, then base64 of nonce (24 bytes) and secretbox
-// ciphertext. The plaintext starts with one byte naming its encoding: the Turkish
+// Layout of a protected value: marker, the tag of the key source and ":", then base64 of
+// nonce (24 bytes) and secretbox ciphertext (values written before tags have none; base64
+// holds no ":"). The plaintext starts with one byte naming its encoding: the Turkish
 // single-byte code page when every character fits (so Turkish passwords stay short), UTF-8
 // otherwise.
 #include "platform/secret/SecretStore.h"
@@ -7,6 +8,7 @@
 #include "platform/secret/SecretError.h"
 
 #include <QDir>
+#include <QSet>
 #include <QStandardPaths>
 #include <sodium.h>
 
@@ -72,6 +74,10 @@ void initSodium()
 } // namespace
 
 SecretStore::SecretStore(std::shared_ptr<KeySource> keys)
+    : m_keys{std::move(keys)}
+{}
+
+SecretStore::SecretStore(KeySources keys)
     : m_keys(std::move(keys))
 {}
 
@@ -81,17 +87,18 @@ SecretStore &SecretStore::forCurrentUser()
         const QString file
             = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                   .filePath(QStringLiteral("Dunel Software/Kolvetra/anahtar"));
+        auto keyFile = std::make_shared<KeyFile>(file);
         if (KeyringKey::sessionHasKeyring()) {
             auto keyring = std::make_shared<KeyringKey>(QStringLiteral("Dunel Software Kolvetra"),
                                                         QStringLiteral("sifre-anahtari"));
             try {
                 keyring->key();
-                return SecretStore(keyring);
+                return SecretStore(KeySources{keyring, keyFile});
             } catch (const SecretError &) {
                 // No keyring answers in this session: the user's key file serves instead.
             }
         }
-        return SecretStore(std::make_shared<KeyFile>(file));
+        return SecretStore(KeySources{keyFile});
     }();
     return store;
 }
@@ -113,7 +120,10 @@ QString SecretStore::protect(const QString &plain) const
         body = plain.toUtf8();
     }
     message += body;
-    const QByteArray key = m_keys->key();
+    if (m_keys.empty())
+        throw SecretError(QStringLiteral("Şifreleri korumak için bir anahtar yok."));
+    KeySource &source = *m_keys.front();
+    const QByteArray key = source.key();
     QByteArray sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(),
                       Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
@@ -123,7 +133,7 @@ QString SecretStore::protect(const QString &plain) const
                           size_t(message.size()), nonce,
                           reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(message.data(), size_t(message.size()));
-    return marker() + QString::fromLatin1(sealed.toBase64());
+    return marker() + source.tag() + QLatin1Char(':') + QString::fromLatin1(sealed.toBase64());
 }
 
 QString SecretStore::unprotect(const QString &stored) const
@@ -131,22 +141,64 @@ QString SecretStore::unprotect(const QString &stored) const
     if (!isProtected(stored))
         return stored;
     initSodium();
-    const auto decoded = QByteArray::fromBase64Encoding(stored.mid(marker().size()).toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    QString text = stored.mid(marker().size());
+    QString tag;
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        tag = text.left(colon);
+        text = text.mid(colon + 1);
+    }
+    const auto decoded
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray sealed = decoded.decoded;
     const qsizetype overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (!decoded || sealed.size() <= overhead)
         throw SecretError(QStringLiteral("Korumalı şifre bozuk; çözülemedi."));
-    const QByteArray key = m_keys->key();
+
+    // The named key first, then the others that exist (a value moved between them, or one
+    // written before values were named).
+    std::vector<KeySource *> order;
+    for (const auto &source : m_keys)
+        if (source->tag() == tag)
+            order.push_back(source.get());
+    for (const auto &source : m_keys)
+        if (source->tag() != tag)
+            order.push_back(source.get());
     QByteArray message(sealed.size() - overhead, Qt::Uninitialized);
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData());
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
-                                   nonce + crypto_secretbox_NONCEBYTES,
-                                   size_t(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
-                                   reinterpret_cast<const unsigned char *>(key.constData()))
-        != 0)
-        throw SecretError(QStringLiteral("Korumalı şifre çözülemedi: değer bozulmuş ya da başka "
-                                         "bir kullanıcının anahtarıyla korunmuş."));
+    bool opened = false;
+    QString keyProblem;
+    for (KeySource *source : order) {
+        if (!source->holdsKey())
+            continue;
+        QByteArray key;
+        try {
+            key = source->key();
+        } catch (const SecretError &e) {
+            keyProblem = e.message();
+            continue;
+        }
+        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(message.data()),
+                                       nonce + crypto_secretbox_NONCEBYTES,
+                                       size_t(sealed.size() - crypto_secretbox_NONCEBYTES), nonce,
+                                       reinterpret_cast<const unsigned char *>(key.constData()))
+            == 0) {
+            opened = true;
+            break;
+        }
+    }
+    if (!opened) {
+        const QString where
+            = tag == QLatin1String("z")
+                  ? QStringLiteral(" (masaüstü anahtar zinciriyle korunmuş; bu oturumda anahtar "
+                                   "zinciri yok ya da yanıt vermiyor)")
+              : tag == QLatin1String("d") ? QStringLiteral(" (anahtar dosyasıyla korunmuş)")
+                                          : QString();
+        throw SecretError(
+            QStringLiteral("Korumalı şifre çözülemedi: değer bozulmuş ya da "
+                           "burada bulunmayan bir anahtarla korunmuş%1.%2")
+                .arg(where, keyProblem.isEmpty() ? QString() : QLatin1Char(' ') + keyProblem));
+    }
     const char encoding = message.at(0);
     const QByteArray body = message.mid(1);
     sodium_memzero(message.data(), size_t(message.size()));
@@ -155,6 +207,39 @@ QString SecretStore::unprotect(const QString &stored) const
     if (encoding == utf8)
         return QString::fromUtf8(body);
     throw SecretError(QStringLiteral("Korumalı şifrenin biçimi tanınmadı."));
+}
+
+namespace {
+
+std::function<void(const QString &)> &problemHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+QSet<QString> &reported()
+{
+    static QSet<QString> messages;
+    return messages;
+}
+
+} // namespace
+
+void reportOnce(const QString &message)
+{
+    if (reported().contains(message))
+        return;
+    reported().insert(message);
+    if (problemHandler())
+        problemHandler()(message);
+    else
+        qWarning("%s", qUtf8Printable(message));
+}
+
+void setProblemHandler(std::function<void(const QString &)> handler)
+{
+    problemHandler() = std::move(handler);
+    reported().clear();
 }
 
 } // namespace Kolvetra::Secret

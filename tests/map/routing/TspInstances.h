@@ -132,4 +132,40 @@ inline qint64 exhaustiveOptimum(const TTSPDataArray &costs, bool roundTrip)
     return best;
 }
 
+// The cheapest trip by dynamic programming over subsets of stops (Held-Karp), in 64-bit
+// integers, written apart from the solver's own exact method (reference model, n <= 20).
+inline qint64 heldKarpOptimum(const TTSPDataArray &costs, bool roundTrip)
+{
+    const int n = int(costs.size());
+    const int end = roundTrip ? 0 : n - 1;
+    // Stops 1 .. m are free; best[subset][k] is the cheapest path from 0 through the subset
+    // ending at stop k + 1.
+    const int m = roundTrip ? n - 1 : n - 2;
+    constexpr qint64 kInfinity = std::numeric_limits<qint64>::max() / 4;
+    if (m == 0)
+        return costs[0][size_t(end)];
+    const size_t subsets = size_t(1) << m;
+    std::vector<qint64> best(subsets * size_t(m), kInfinity);
+    for (int k = 0; k < m; ++k)
+        best[(size_t(1) << k) * size_t(m) + size_t(k)] = costs[0][size_t(k + 1)];
+    for (size_t subset = 1; subset < subsets; ++subset) {
+        for (int k = 0; k < m; ++k) {
+            const qint64 here = best[subset * size_t(m) + size_t(k)];
+            if (!(subset & (size_t(1) << k)) || here >= kInfinity)
+                continue;
+            for (int next = 0; next < m; ++next) {
+                if (subset & (size_t(1) << next))
+                    continue;
+                qint64 &target = best[(subset | (size_t(1) << next)) * size_t(m) + size_t(next)];
+                target = std::min(target, here + costs[size_t(k + 1)][size_t(next + 1)]);
+            }
+        }
+    }
+    qint64 optimum = kInfinity;
+    for (int k = 0; k < m; ++k)
+        optimum = std::min(optimum, best[(subsets - 1) * size_t(m) + size_t(k)]
+                                        + costs[size_t(k + 1)][size_t(end)]);
+    return optimum;
+}
+
 } // namespace TspInstances

@@ -92,6 +92,81 @@ TEST(TTSPSolver, ExactMethodsMatchEveryOrderOnMetricMatrices)
     }
 }
 
+TEST(TTSPSolver, ExactMethodsFindTheOptimumWithoutTheTriangleInequality)
+{
+    // One-way streets and penalties: going back from 3 to 0 directly costs more than via 1.
+    const TTSPDataArray detour = {
+        {0, 3, 1, 5},
+        {2, 0, 2, 1},
+        {1, 2, 0, 1},
+        {5, 2, 2, 0},
+    };
+    // A leg the directions service could not measure, where a finite trip still exists.
+    constexpr qint32 kUnmeasured = std::numeric_limits<qint32>::max();
+    const TTSPDataArray unmeasured = {
+        {0, 4, 2, kUnmeasured},
+        {5, 0, 3, 5},
+        {2, 3, 0, 6},
+        {kUnmeasured, 5, 6, 0},
+    };
+    struct Case
+    {
+        const char *name;
+        TTSPDataArray costs;
+        bool roundTrip;
+        TTSPResultArray path;
+        double cost;
+    };
+    const Case cases[] = {
+        {"detour, round trip", detour, true, {0, 2, 3, 1, 0}, 6},
+        {"detour, one-way", detour, false, {0, 2, 1, 3}, 4},
+        {"unmeasured leg, one-way", unmeasured, false, {0, 2, 1, 3}, 10},
+        {"unmeasured leg, round trip", unmeasured, true, {0, 1, 3, 2, 0}, 17},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(exhaustiveOptimum(c.costs, c.roundTrip), qint64(c.cost));
+        for (const TTSPAlgorithm algorithm : {tsBruteForce, tsDynamic}) {
+            SCOPED_TRACE(algorithmName(algorithm));
+            const Outcome outcome = solve(c.costs, algorithm, c.roundTrip);
+            EXPECT_EQ(outcome.path, c.path);
+            EXPECT_EQ(outcome.cost, c.cost);
+        }
+    }
+
+    // Random legs with no order among them, some free and some unmeasured; the subset
+    // reference is checked against every order here as well.
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<qint32> leg(0, 1000);
+    std::bernoulli_distribution unmeasuredLeg(0.1);
+    for (int n = 3; n <= 8; ++n) {
+        for (int sample = 0; sample < 4; ++sample) {
+            TTSPDataArray costs(size_t(n), std::vector<qint32>(size_t(n), 0));
+            for (size_t i = 0; i < size_t(n); ++i)
+                for (size_t j = 0; j < size_t(n); ++j)
+                    if (i != j)
+                        costs[i][j] = unmeasuredLeg(random) ? kUnmeasured : leg(random);
+            for (const bool roundTrip : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "n=" << n << " sample=" << sample << " roundTrip=" << roundTrip);
+                const qint64 optimum = exhaustiveOptimum(costs, roundTrip);
+                EXPECT_EQ(heldKarpOptimum(costs, roundTrip), optimum);
+                for (const TTSPAlgorithm algorithm : {tsBruteForce, tsDynamic}) {
+                    SCOPED_TRACE(algorithmName(algorithm));
+                    const Outcome outcome = solve(costs, algorithm, roundTrip);
+                    if (double(optimum) >= TTSPSolver::kNoTrip) {
+                        EXPECT_TRUE(outcome.path.empty());
+                        continue;
+                    }
+                    ASSERT_TRUE(isValidTrip(outcome.path, n, roundTrip));
+                    EXPECT_EQ(outcome.cost, double(optimum));
+                    EXPECT_EQ(pathCost(costs, outcome.path), optimum);
+                }
+            }
+        }
+    }
+}
+
 TEST(TTSPSolver, ExactMethodsAgreeUpToFifteenStops)
 {
     std::mt19937 random(7);
@@ -125,6 +200,34 @@ TEST(TTSPSolver, AntColonyFindsTheOptimumOfSmallInstances)
             }
         }
     }
+}
+
+TEST(TTSPSolver, AntColonyComesCloseToTheOptimumOfOneWayCosts)
+{
+    // Asymmetric road-like matrices of 16 to 18 stops, where reversing stretches alone leaves
+    // tours several per cent dearer than the optimum.
+    std::vector<double> gaps;
+    for (const int n : {16, 18}) {
+        for (quint32 seed = 1; seed <= 10; ++seed) {
+            std::mt19937 random(seed * 104729u + quint32(n));
+            const TTSPDataArray costs = randomAsymmetric(n, random);
+            for (const bool roundTrip : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "n=" << n << " seed=" << seed << " roundTrip=" << roundTrip);
+                const qint64 optimum = heldKarpOptimum(costs, roundTrip);
+                const Outcome ant = solve(costs, tsAntColonyK2, roundTrip, seed);
+                ASSERT_TRUE(isValidTrip(ant.path, n, roundTrip));
+                const qint64 length = pathCost(costs, ant.path);
+                EXPECT_EQ(length, qint64(ant.cost));
+                EXPECT_GE(length, optimum);
+                gaps.push_back(100.0 * double(length - optimum) / double(optimum));
+            }
+        }
+    }
+    std::sort(gaps.begin(), gaps.end());
+    const double median = (gaps[gaps.size() / 2 - 1] + gaps[gaps.size() / 2]) / 2;
+    EXPECT_LT(median, 2.0);
+    EXPECT_LT(gaps.back(), 8.0);
 }
 
 TEST(TTSPSolver, AntColonyIsReproducibleWithAFixedSeed)

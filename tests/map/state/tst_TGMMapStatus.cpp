@@ -25,8 +25,10 @@
 
 namespace {
 
-// Texts that the file must carry unchanged: markup, quotes, entities, Turkish letters.
-const QString kNasty = QStringLiteral("<b class=\"x\">a&b's &amp; &pos; ĞÜŞİÖÇ ğüşıöç</b>");
+// Texts that the file must carry unchanged: markup, quotes, entities, Turkish letters, and
+// letters and signs outside the file's code page.
+const QString kNasty = QStringLiteral(
+    "<b class=\"x\">a&b's &amp; &pos; ĞÜŞİÖÇ ğüşıöç Москва Ωμέγα 北京 😀 &#1052;</b>");
 
 // A map component on the recording host, with its directions and GeoXML layers.
 struct Component

@@ -169,8 +169,8 @@ TEST_P(RouteOptimiser, OrdersByTheChosenCostAndSumsBothAlongTheTrip)
     }
 }
 
-// Up to five stops the exhaustive search runs: on a matrix that breaks the triangle
-// inequality its pruning misses the cheapest trip. From six stops the exact method finds it.
+// Up to five stops the exhaustive search runs, from six the exact method: both find the
+// cheapest trip on matrices that break the triangle inequality.
 TEST_P(RouteOptimiser, AlgorithmFollowsTheNumberOfStops)
 {
     const struct
@@ -184,8 +184,8 @@ TEST_P(RouteOptimiser, AlgorithmFollowsTheNumberOfStops)
           {50, 50, 0, 1, 50},
           {2, 50, 50, 0, 2},
           {3, 3, 1, 50, 0}},
-         {0, 1, 2, 3, 4, 0},
-         10}, // the cheapest is 0 1 4 2 3 0 at 9
+         {0, 1, 4, 2, 3, 0},
+         9}, // pruning as if the triangle inequality held gave 0 1 2 3 4 0 at 10
         {{{0, 1, 2, 50, 3, 50},
           {1, 0, 50, 1, 3, 50},
           {2, 2, 0, 2, 1, 2},

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -223,22 +224,104 @@ TEST(TGMXml, LoadsEveryEncodingToTheSameTree)
 
 TEST(TGMXml, FileRoundTripThroughTheCodePage)
 {
+    // Characters outside the code page are written as character references: the bytes stay
+    // Windows-1254, and every text comes back as it was.
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QByteArray written; // the leaf's line in the file
+    };
+    const Case cases[] = {
+        {"Turkish", kTurkish + " ğĞıIiİşŞçÇöÖüÜ €",
+         "<v>Ere\xF0li &amp; \xDEile &pos;\xDD\xE7\xF6\xFC&pos; \xFD \xFE \xE7 \xF6 \xFC \xC7 "
+         "\xD6 \xDC \xD0 \xF0\xD0\xFDIi\xDD\xFE\xDE\xE7\xC7\xF6\xD6\xFC\xDC \x80</v>"},
+        {"Cyrillic", "Москва", "<v>&#1052;&#1086;&#1089;&#1082;&#1074;&#1072;</v>"},
+        {"Greek", "Ωμέγα", "<v>&#937;&#956;&#941;&#947;&#945;</v>"},
+        {"Chinese", "北京 站", "<v>&#21271;&#20140; &#31449;</v>"},
+        {"emoji (a surrogate pair)", "x😀y", "<v>x&#128512;y</v>"},
+        {"a C1 control outside the code page", QString(QChar(0x80)), "<v>&#128;</v>"},
+        {"half a surrogate pair", QString(QChar(0xD83D)) + "a", "<v>&#65533;a</v>"},
+        // Text that looks like a reference is escaped as any other ampersand.
+        {"a reference typed as text", "&#1052; &#x41E;", "<v>&amp;#1052; &amp;#x41E;</v>"},
+    };
     QTemporaryDir dir;
     const QString path = dir.filePath("durum.xml");
-    TGMXml out;
-    out.Nodes().AddOpenTag("map");
-    out.Nodes().AddLeaf("tr")->SetAsString(kTurkish + " ğĞıIiİşŞçÇöÖüÜ €");
-    out.Nodes().AddLeaf("outside")->SetAsString("日本 😀 x");
-    out.SaveToFile(path);
-    out.SaveToFile(path); // overwriting gives the same file, not a longer one
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGMXml out;
+        out.Nodes().AddOpenTag("map");
+        out.Nodes().AddLeaf("v")->SetAsString(c.text);
+        out.SaveToFile(path);
+        out.SaveToFile(path); // overwriting gives the same file, not a longer one
 
-    TGMXml in;
-    in.LoadFromFile(path);
-    const TGMXmlNodeList &children = in.Nodes().Root()->Children();
-    EXPECT_EQ(children.Items(0)->AsDisplayString(), kTurkish + " ğĞıIiİşŞçÇöÖüÜ €");
-    // Characters outside the code page cannot be stored; each becomes one "?".
-    EXPECT_EQ(children.Items(1)->AsDisplayString(), "?? ? x");
-    EXPECT_EQ(in.Nodes().Count(), 1);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "<map>\r\n  " + c.written + "\r\n</map>\r\n");
+
+        TGMXml in;
+        in.LoadFromFile(path);
+        ASSERT_EQ(in.Nodes().Count(), 1);
+        const QString expected = c.text.startsWith(QChar(0xD83D))
+                                     ? QString(QChar::ReplacementCharacter) + "a"
+                                     : c.text;
+        EXPECT_EQ(in.Nodes().Root()->Children().Items(0)->AsDisplayString(), expected);
+    }
+}
+
+TEST(TGMXml, RandomTextsComeBackThroughTheCodePage)
+{
+    // Texts drawn from markup, ampersands and "#;", Turkish letters, the code page's upper
+    // half, other scripts and characters beyond the first plane.
+    const QString pool = QStringLiteral("<>&'\"#;x0 ğĞıİşŞ€™ÿМωé北😀𝄞\u0080\u00A0\uFFFD");
+    QRandomGenerator random(26);
+    for (int sample = 0; sample < 300; ++sample) {
+        QString text;
+        const int length = int(random.bounded(1, 24));
+        for (int i = 0; i < length; ++i) {
+            const int at = int(random.bounded(pool.size()));
+            text += pool.at(at);
+            if (pool.at(at).isHighSurrogate())
+                text += pool.at(at + 1);
+            else if (pool.at(at).isLowSurrogate())
+                text.chop(1); // half a pair alone is no text
+        }
+        TGMXml out;
+        out.Nodes().AddLeaf("v")->SetAsString(text);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        out.SaveToStream(buffer);
+        buffer.close();
+        buffer.open(QIODevice::ReadOnly);
+        TGMXml in;
+        in.LoadFromStream(buffer);
+        ASSERT_EQ(in.Nodes().Count(), 1) << text.toStdString();
+        EXPECT_EQ(in.Nodes().Root()->AsDisplayString(), text);
+    }
+}
+
+TEST(TGMXml, CodePageFilesReadOnlyReferencesThatCannotChangeTheMarkup)
+{
+    // Hand-written references outside the code page are read as their characters; those that
+    // would be markup, controls or no character at all stay text.
+    const std::pair<QByteArray, QString> cases[] = {
+        {"<v>&#x41C;&#X43e;&#1089;</v>", "Мос"},
+        {"<v>&#60;b&#62;</v>", "&#60;b&#62;"},
+        {"<v>&#38;amp;</v>", "&#38;amp;"},
+        {"<v>&#55357;&#1114112;&#;&#x;&#12a;&#99999999999;</v>",
+         "&#55357;&#1114112;&#;&#x;&#12a;&#99999999999;"},
+        {"<v>&#1052</v>", "&#1052"},
+    };
+    for (const auto &[bytes, text] : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TGMXml in;
+        in.LoadFromStream(buffer);
+        ASSERT_EQ(in.Nodes().Count(), 1);
+        EXPECT_EQ(in.Nodes().Root()->AsString(), text);
+    }
 }
 
 TEST(TGMXml, FloatsReadBackOnlyUnderTheSeparatorTheyWereWrittenWith)

@@ -149,10 +149,12 @@ void FakeSmtpServer::session(int fd)
         }
         const QByteArray verb = line.left(4).toUpper();
         if (verb == "EHLO") {
+            const QByteArray utf8 = fOfferSmtpUtf8 ? "250-SMTPUTF8\r\n" : "";
             if (fTls == OfferStartTls && !ssl)
-                say("250-kolvetra-test\r\n250-STARTTLS\r\n250 SIZE 10000000\r\n");
+                say("250-kolvetra-test\r\n250-STARTTLS\r\n" + utf8 + "250 SIZE 10000000\r\n");
             else
-                say("250-kolvetra-test\r\n250-AUTH PLAIN LOGIN\r\n250 SIZE 10000000\r\n");
+                say("250-kolvetra-test\r\n250-AUTH PLAIN LOGIN\r\n" + utf8
+                    + "250 SIZE 10000000\r\n");
         } else if (line.toUpper() == "STARTTLS" && fTls == OfferStartTls && !ssl) {
             say("220 2.0.0 Ready to start TLS\r\n");
             buffer.clear();

@@ -20,6 +20,8 @@ public:
 
     explicit FakeSmtpServer(Mode mode = Accept, Tls tls = NoTls, const QString &certFile = {},
                             const QString &keyFile = {});
+    // Advertises SMTPUTF8 (addresses in UTF-8) in the EHLO reply; set before connecting.
+    void setOfferSmtpUtf8(bool offer) { fOfferSmtpUtf8 = offer; }
     // True once a TLS handshake with the client succeeded.
     bool tlsUsed() const { return fTlsUsed; }
     ~FakeSmtpServer();
@@ -40,6 +42,7 @@ private:
     Tls fTls;
     void *fSslContext = nullptr;
     std::atomic<bool> fTlsUsed{false};
+    std::atomic<bool> fOfferSmtpUtf8{false};
     int fListen = -1;
     int fPort = 0;
     std::atomic<bool> fStop{false};

@@ -4,6 +4,7 @@
 #include "platform/report/MailExportDialog.h"
 #include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportTemplate.h"
+#include "platform/secret/SecretError.h"
 #include "platform/secret/SecretStore.h"
 #include "tests/platform/report/FakeSmtpServer.h"
 
@@ -201,6 +202,82 @@ TEST(MailSettings, PasswordStoredWithTheSecretStore)
     }
 }
 
+// A password this session cannot read (protected by the keyring of another session, or by a
+// key that is gone) is neither deleted nor overwritten by saving the settings, and the user
+// hears of it once; a new password typed by the user replaces it.
+TEST(MailSettings, UnreadablePasswordIsKeptAndReportedOnce)
+{
+    using namespace Kolvetra::Secret;
+    QTemporaryDir dir;
+    QStringList reports;
+    setProblemHandler([&reports](const QString &m) { reports << m; });
+    const SecretStore store(std::make_shared<KeyFile>(dir.filePath(QStringLiteral("anahtar"))));
+    const SecretStore other(std::make_shared<KeyFile>(dir.filePath(QStringLiteral("baska"))));
+    const QString ini = dir.filePath(QStringLiteral("ayarlar.ini"));
+    const QString key = MailSettings::Group + QStringLiteral("/Password");
+    QString stored;
+    {
+        MailSettings s = typed();
+        s.useSecretStore(store);
+        QSettings settings(ini, QSettings::IniFormat);
+        s.save(settings);
+        stored = settings.value(key).toString();
+    }
+    ASSERT_TRUE(SecretStore::isProtected(stored));
+
+    for (int run = 0; run < 2; ++run) {
+        MailSettings s;
+        s.useSecretStore(other);
+        QSettings settings(ini, QSettings::IniFormat);
+        s.load(settings);
+        EXPECT_TRUE(s.password.isEmpty());
+        EXPECT_FALSE(s.passwordProblem.isEmpty());
+        s.save(settings); // as at the end of a mail run
+        EXPECT_EQ(settings.value(key).toString(), stored) << "run " << run;
+    }
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports.front().contains(QStringLiteral("şifresi okunamadı")));
+    EXPECT_FALSE(reports.front().contains(QStringLiteral("çok-gizli")));
+
+    // The session with the right key still reads it.
+    {
+        MailSettings s;
+        s.useSecretStore(store);
+        QSettings settings(ini, QSettings::IniFormat);
+        s.load(settings);
+        EXPECT_EQ(s.password, QStringLiteral("çok-gizli"));
+        EXPECT_TRUE(s.passwordProblem.isEmpty());
+    }
+    // A new password replaces the one that could not be read.
+    {
+        MailSettings s;
+        s.useSecretStore(other);
+        QSettings settings(ini, QSettings::IniFormat);
+        s.load(settings);
+        s.password = QStringLiteral("yeni");
+        s.save(settings);
+        MailSettings back;
+        back.useSecretStore(other);
+        back.load(settings);
+        EXPECT_EQ(back.password, QStringLiteral("yeni"));
+    }
+    // A password that cannot be protected (no key to be had) leaves the stored one alone.
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(key, stored);
+        QFile blocker(dir.filePath(QStringLiteral("dosya")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const SecretStore broken(
+            std::make_shared<KeyFile>(dir.filePath(QStringLiteral("dosya/anahtar"))));
+        MailSettings s = typed();
+        s.useSecretStore(broken);
+        s.save(settings);
+        EXPECT_EQ(settings.value(key).toString(), stored);
+    }
+    setProblemHandler({});
+}
+
 TEST(MailExportDialog, OffersAndReturnsWhatWasTyped)
 {
     MailSettings start = typed();
@@ -228,7 +305,14 @@ TEST(MailExport, PreparedReportArrivesAsAttachment)
     s.exportFormat = QStringLiteral("pdf");
     s.fileName = QStringLiteral("../Nokta.fr3");
     QString error;
-    ASSERT_TRUE(MailExport::send(onePage(), s, &error)) << error.toStdString();
+    // The loopback server offers no TLS: the password goes only once agreed to.
+    int asked = 0;
+    ASSERT_FALSE(MailExport::send(onePage(), s, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("onaylanmadı"))) << error.toStdString();
+    EXPECT_TRUE(server.message().isEmpty());
+    ASSERT_TRUE(MailExport::send(onePage(), s, &error, [&asked] { return ++asked > 0; }))
+        << error.toStdString();
+    EXPECT_EQ(asked, 1);
     const QByteArray msg = server.message();
     const qsizetype disp = msg.indexOf("Content-Disposition: attachment; filename=\"Nokta.pdf\"");
     ASSERT_GE(disp, 0) << msg.left(2000).constData();
@@ -259,6 +343,7 @@ TEST(MailExport, FailuresGoToTheErrorDialog)
         MailSettings s = typed();
         s.smtpPort = server.port();
         s.security = SmtpAccount::None;
+        s.login.clear(); // no password, so nothing to ask before sending without TLS
         s.showDialog = false;
         s.exportFormat = c.format;
         QStringList shown;

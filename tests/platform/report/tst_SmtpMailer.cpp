@@ -38,7 +38,25 @@ SmtpAccount account(const FakeSmtpServer &server)
     a.login = QStringLiteral("kullanici");
     a.password = Password;
     a.timeoutSeconds = 5;
+    // The loopback server speaks no TLS unless told to; the password may go in clear there.
+    a.confirmPlainLogin = [] { return true; };
     return a;
+}
+
+qsizetype commandIndex(const QList<QByteArray> &commands, const char *prefix)
+{
+    for (qsizetype i = 0; i < commands.size(); ++i)
+        if (commands.at(i).toUpper().startsWith(prefix))
+            return i;
+    return -1;
+}
+
+// True when the password went over the connection in any form a server could read.
+bool passwordSeen(const QByteArray &transcript)
+{
+    const QByteArray p = Password.toUtf8();
+    return transcript.contains(p) || transcript.contains(p.toBase64())
+           || transcript.contains(QByteArray("\0kullanici\0", 11).append(p).toBase64());
 }
 
 bool sendTo(const SmtpAccount &a, const MailContent &m, QString *error)
@@ -158,6 +176,98 @@ TEST(SmtpMailer, RequiredStartTlsIsNeverSkipped)
     EXPECT_TRUE(server.message().isEmpty());
 }
 
+TEST(SmtpMailer, WithoutTlsThePasswordGoesOnlyWhenTheUserAgrees)
+{
+    // Security "None" with a login, and a server that offers no STARTTLS.
+    const struct
+    {
+        const char *what;
+        std::function<bool()> confirm;
+        bool sent;
+    } cases[] = {
+        {"nobody to ask", {}, false},
+        {"the user says no", [] { return false; }, false},
+        {"the user says yes", [] { return true; }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer server;
+        SmtpAccount a = account(server);
+        a.security = SmtpAccount::None;
+        int asked = 0;
+        a.confirmPlainLogin = c.confirm ? std::function<bool()>([&] {
+            ++asked;
+            // Nothing of the login has gone out while the user is asked.
+            EXPECT_EQ(commandIndex(server.commands(), "AUTH"), -1);
+            return c.confirm();
+        })
+                                        : std::function<bool()>();
+        QString error;
+        EXPECT_EQ(sendTo(a, sampleMail(), &error), c.sent) << error.toStdString();
+        EXPECT_EQ(asked, c.confirm ? 1 : 0);
+        EXPECT_EQ(passwordSeen(server.transcript()), c.sent);
+        EXPECT_EQ(commandIndex(server.commands(), "AUTH") >= 0, c.sent);
+        EXPECT_EQ(commandIndex(server.commands(), "MAIL") >= 0, c.sent);
+        if (!c.sent) {
+            EXPECT_TRUE(error.contains(QStringLiteral("STARTTLS"))) << error.toStdString();
+            EXPECT_FALSE(error.contains(Password));
+        }
+    }
+}
+
+TEST(SmtpMailer, AddressesBeyondAsciiGoOnlyToServersThatTakeThem)
+{
+    // Letters outside ASCII in an address need SMTPUTF8: sent in UTF-8 where the server
+    // offers it, refused with a Turkish message before anything is sent where it does not.
+    const QString cyrillic = QStringLiteral("иван@example.com");
+    const QString turkish = QStringLiteral("müşteri@example.com");
+    const struct
+    {
+        const char *what;
+        QString to;
+        QString from;
+        bool offered;
+        QString refused; // the address the refusal names; empty when the mail goes
+    } cases[] = {
+        {"Cyrillic recipient, offered", cyrillic, {}, true, {}},
+        {"Turkish sender, offered", {}, turkish, true, {}},
+        {"Cyrillic recipient, not offered", cyrillic, {}, false, cyrillic},
+        {"Turkish sender, not offered", {}, turkish, false, turkish},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSmtpServer server;
+        server.setOfferSmtpUtf8(c.offered);
+        MailContent m = sampleMail();
+        if (!c.to.isEmpty())
+            m.to = QStringLiteral("alici@example.com; ") + c.to;
+        if (!c.from.isEmpty())
+            m.fromAddress = c.from;
+        QString error;
+        const bool sent = sendTo(account(server), m, &error);
+        const QList<QByteArray> commands = server.commands();
+        if (!c.refused.isEmpty()) {
+            EXPECT_FALSE(sent);
+            EXPECT_TRUE(error.contains(QStringLiteral("SMTPUTF8"))) << error.toStdString();
+            EXPECT_TRUE(error.contains(c.refused)) << error.toStdString();
+            EXPECT_EQ(commandIndex(commands, "MAIL"), -1);
+            EXPECT_EQ(commandIndex(commands, "AUTH"), -1);
+            continue;
+        }
+        ASSERT_TRUE(sent) << error.toStdString();
+        const QByteArray mail = commands.value(commandIndex(commands, "MAIL"));
+        EXPECT_TRUE(mail.endsWith(" SMTPUTF8")) << mail.constData();
+        const QString wide = c.to.isEmpty() ? c.from : c.to;
+        const QByteArray envelope = "<" + wide.toUtf8() + ">";
+        bool inEnvelope = false;
+        for (const QByteArray &command : commands)
+            inEnvelope = inEnvelope || command.contains(envelope);
+        EXPECT_TRUE(inEnvelope) << "no command names " << envelope.constData();
+        EXPECT_TRUE(server.message().contains(wide.toUtf8()));
+        EXPECT_FALSE(server.message().contains("?@example.com"));
+    }
+}
+
 TEST(SmtpMailer, UnsafeInputIsRefusedBeforeConnecting)
 {
     FakeSmtpServer server;
@@ -234,14 +344,6 @@ const TestCertificate &certificate()
     return c;
 }
 
-qsizetype commandIndex(const QList<QByteArray> &commands, const char *prefix)
-{
-    for (qsizetype i = 0; i < commands.size(); ++i)
-        if (commands.at(i).toUpper().startsWith(prefix))
-            return i;
-    return -1;
-}
-
 } // namespace
 
 TEST(SmtpMailer, EncryptedSessionsCarryTheMail)
@@ -275,6 +377,40 @@ TEST(SmtpMailer, EncryptedSessionsCarryTheMail)
             EXPECT_GT(commandIndex(commands, "AUTH"), tls);
             EXPECT_GT(commandIndex(commands, "MAIL"), tls);
         }
+    }
+}
+
+TEST(SmtpMailer, StartTlsIsUsedWheneverTheServerOffersIt)
+{
+    const TestCertificate &c = certificate();
+    if (!c.ok)
+        GTEST_SKIP() << "the openssl tool is needed to make a test certificate";
+    // Security "None", with and without a login: nobody is asked, and nothing of the login
+    // or the mail goes out before the switch to TLS.
+    for (const bool withLogin : {true, false}) {
+        SCOPED_TRACE(withLogin ? "with a login" : "without a login");
+        FakeSmtpServer server(FakeSmtpServer::Accept, FakeSmtpServer::OfferStartTls, c.cert, c.key);
+        SmtpAccount a = account(server);
+        a.security = SmtpAccount::None;
+        a.caFile = c.cert;
+        if (!withLogin)
+            a.login.clear();
+        bool asked = false;
+        a.confirmPlainLogin = [&asked] { return asked = true; };
+        QString error;
+        ASSERT_TRUE(sendTo(a, sampleMail(), &error)) << error.toStdString();
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(server.tlsUsed());
+        const QList<QByteArray> commands = server.commands();
+        const qsizetype tls = commandIndex(commands, "STARTTLS");
+        ASSERT_GE(tls, 0);
+        EXPECT_GT(commandIndex(commands, "MAIL"), tls);
+        if (withLogin) {
+            EXPECT_GT(commandIndex(commands, "AUTH"), tls);
+        }
+        const QByteArray clear = server.transcript().left(server.transcript().indexOf("STARTTLS"));
+        EXPECT_FALSE(passwordSeen(clear));
+        EXPECT_FALSE(clear.contains("AUTH"));
     }
 }
 

@@ -1,8 +1,10 @@
 // The secret store: round trips of passwords, the size of the protected form, plain old
-// values, damaged values and wrong keys, and the key file's creation and checks.
+// values, damaged values and wrong keys, values read with the key that protected them among
+// several, and the key file's creation, checks and damaged files.
 #include "platform/secret/SecretError.h"
 #include "platform/secret/SecretStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,6 +13,39 @@
 using namespace Kolvetra::Secret;
 
 namespace {
+
+// A key source with a fixed key, standing for the keyring of a session.
+class FixedKey : public KeySource
+{
+public:
+    FixedKey(char fill, QString tag)
+        : m_key(32, fill)
+        , m_tag(std::move(tag))
+    {}
+    QByteArray key() override { return m_key; }
+    QString tag() const override { return m_tag; }
+
+private:
+    QByteArray m_key;
+    QString m_tag;
+};
+
+// The base64 part of a protected value, after the marker and the key's name.
+QByteArray sealedPart(const QString &korumali)
+{
+    return korumali.mid(SecretStore::marker().size()).section(QLatin1Char(':'), -1).toLatin1();
+}
+
+// Collects what the store reports to the user.
+struct Reports
+{
+    Reports()
+    {
+        setProblemHandler([this](const QString &m) { messages << m; });
+    }
+    ~Reports() { setProblemHandler({}); }
+    QStringList messages;
+};
 
 class SecretStoreTest : public ::testing::Test
 {
@@ -62,13 +97,13 @@ TEST_F(SecretStoreTest, DamagedValuesAndOtherKeysFailInsteadOfGivingAWrongPasswo
 {
     const SecretStore k = kasa();
     const QString korumali = k.protect("doğru parola");
-    const QByteArray ham
-        = QByteArray::fromBase64(korumali.mid(SecretStore::marker().size()).toLatin1());
+    const QByteArray ham = QByteArray::fromBase64(sealedPart(korumali));
     for (qsizetype i = 0; i < ham.size(); ++i) {
         QByteArray bozuk = ham;
         bozuk[i] = char(bozuk[i] ^ 0x01);
-        EXPECT_THROW(k.unprotect(SecretStore::marker() + QString::fromLatin1(bozuk.toBase64())),
-                     SecretError)
+        EXPECT_THROW(
+            k.unprotect(SecretStore::marker() + "d:" + QString::fromLatin1(bozuk.toBase64())),
+            SecretError)
             << "byte " << i;
     }
     EXPECT_THROW(k.unprotect(korumali.left(korumali.size() - 8)), SecretError);
@@ -92,18 +127,84 @@ TEST_F(SecretStoreTest, TheKeyFileIsMadeForTheUserAloneAndKeptAcrossRuns)
     EXPECT_EQ(kasa().unprotect(korumali), "parola") << "a later run reads the same key";
 }
 
-TEST_F(SecretStoreTest, AKeyFileOthersCanReadOrThatIsDamagedIsRefused)
+TEST_F(SecretStoreTest, AKeyFileOthersCanReadIsRefused)
 {
     kasa().protect("x");
     ASSERT_EQ(::chmod(QFile::encodeName(anahtarYolu()).constData(), 0644), 0);
     EXPECT_THROW(kasa().protect("x"), SecretError);
     ASSERT_EQ(::chmod(QFile::encodeName(anahtarYolu()).constData(), 0600), 0);
     EXPECT_NO_THROW(kasa().protect("x"));
-    QFile f(anahtarYolu());
-    ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write("fazla");
-    f.close();
-    EXPECT_THROW(kasa().protect("x"), SecretError);
+}
+
+TEST_F(SecretStoreTest, ADamagedKeyFileIsReportedSetAsideAndReplaced)
+{
+    // Empty or short: a run that stopped between creating and writing the file; long: not
+    // a key at all.
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"empty", QByteArray()},
+        {"truncated", QByteArray(10, 'k')},
+        {"too long", QByteArray(40, 'k')},
+    };
+    for (const auto &[what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir here;
+        const QString path = here.filePath("anahtar");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        Reports reports;
+        const SecretStore k(std::make_shared<KeyFile>(path));
+        QString korumali;
+        ASSERT_NO_THROW(korumali = k.protect("parola"));
+        EXPECT_EQ(k.unprotect(korumali), "parola");
+        EXPECT_EQ(QFile(path).size(), 32);
+        EXPECT_EQ(kip(path), mode_t(0600));
+        // The damaged file is kept beside the new one, and the user hears of it once.
+        const QStringList aside = QDir(here.path()).entryList({"anahtar.bozuk-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << QDir(here.path()).entryList().join(' ').toStdString();
+        QFile old(here.filePath(aside.front()));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), bytes);
+        ASSERT_EQ(reports.messages.size(), 1);
+        EXPECT_TRUE(reports.messages.front().contains("Anahtar dosyası bozuktu"));
+        EXPECT_EQ(SecretStore(std::make_shared<KeyFile>(path)).unprotect(korumali), "parola");
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
+    }
+}
+
+TEST_F(SecretStoreTest, ValuesAreReadWithTheKeyThatProtectedThem)
+{
+    // One session protects with its keyring, another has only the key file, a third both.
+    const auto keyring = std::make_shared<FixedKey>('z', "z");
+    const auto keyFile = std::make_shared<KeyFile>(anahtarYolu());
+    const SecretStore fileOnly(keyFile);
+    const SecretStore keyringFirst(KeySources{keyring, keyFile});
+    const SecretStore keyringOnly(
+        KeySources{keyring, std::make_shared<KeyFile>(anahtarYolu("yok"))});
+
+    const QString byFile = fileOnly.protect("dosya parolası");
+    const QString byKeyring = keyringFirst.protect("zincir parolası");
+    EXPECT_TRUE(byFile.startsWith(SecretStore::marker() + "d:")) << byFile.toStdString();
+    EXPECT_TRUE(byKeyring.startsWith(SecretStore::marker() + "z:")) << byKeyring.toStdString();
+    EXPECT_EQ(keyringFirst.unprotect(byFile), "dosya parolası");
+    EXPECT_EQ(keyringFirst.unprotect(byKeyring), "zincir parolası");
+    // A value written before values named their key is tried with each key.
+    const QString unnamed = SecretStore::marker() + QString::fromLatin1(sealedPart(byFile));
+    EXPECT_EQ(keyringFirst.unprotect(unnamed), "dosya parolası");
+    // Without the keyring its values cannot be read, and the message says why.
+    try {
+        fileOnly.unprotect(byKeyring);
+        FAIL() << "the key file must not open a keyring value";
+    } catch (const SecretError &e) {
+        EXPECT_TRUE(e.message().contains("anahtar zinciri")) << e.message().toStdString();
+    }
+    // Trying a key file that does not exist does not create one.
+    EXPECT_THROW(keyringOnly.unprotect(byFile), SecretError);
+    EXPECT_FALSE(QFile::exists(anahtarYolu("yok")));
 }
 
 TEST(SecretStoreUserTest, WithoutAKeyringTheUsersKeyFileServes)
