@@ -14,6 +14,7 @@
 #include "features/TF_Kayit_Tarifler.h"
 #include "features/TF_Noktalar.h"
 #include "features/TF_YolPlanlari.h"
+#include "platform/secret/SecretError.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
 #include "reports/TF_Raporlar.h"
@@ -68,6 +69,10 @@ int main(int argc, char **argv)
     const std::unique_ptr<void, std::function<void(void *)>> KoprusuBirak(
         &HaritaKoprusu, [&](void *) { D_Kolvetra_Veri.SetHarita(nullptr); });
     Platform::ErrorHandler::run([&] { D_Kolvetra_Veri.DataModuleCreate(); });
+    // A stored password no key opens, or a damaged key file set aside, is told once.
+    Kolvetra::Secret::setProblemHandler([&D_Kolvetra_Veri](const QString &sorun) {
+        D_Kolvetra_Veri.HataGoster(QStringLiteral("Saklanan şifre okunamadı"), sorun);
+    });
     F_Kolvetra.Noktalar->VeriBagla(&D_Kolvetra_Veri);
     F_Kolvetra.Bolgeler->VeriBagla(&D_Kolvetra_Veri, &HaritaKoprusu);
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;

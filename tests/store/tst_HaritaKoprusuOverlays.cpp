@@ -80,6 +80,9 @@ TEST_F(HaritaKoprusuTest, APostedPointCreatesItsMarkerAndADeletedOneHidesIt)
     EXPECT_EQ(m->Icon().Width(), 32);
     EXPECT_EQ(m->Icon().Height(), 37);
     EXPECT_EQ(m->Icon().ImageURL(), "http://127.0.0.1/i.png");
+    // The picture's bottom centre (a pin's tip) stands on the place.
+    EXPECT_EQ(m->Icon().CustomAnchorX(), 16);
+    EXPECT_EQ(m->Icon().CustomAnchorY(), 37);
     EXPECT_DOUBLE_EQ(m->Latitude(), 37.87);
     EXPECT_DOUBLE_EQ(m->Longitude(), 32.48);
 
@@ -92,6 +95,8 @@ TEST_F(HaritaKoprusuTest, APostedPointCreatesItsMarkerAndADeletedOneHidesIt)
     r->Icon().SetWidth(32);
     r->Icon().SetHeight(37);
     r->Icon().SetImageURL(QStringLiteral("http://127.0.0.1/i.png"));
+    r->Icon().SetCustomAnchorX(16);
+    r->Icon().SetCustomAnchorY(37);
     r->SetLatitude(37.87);
     r->SetLongitude(32.48);
     r->UpdateIcon();
