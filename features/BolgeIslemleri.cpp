@@ -333,7 +333,7 @@ void BolgeIslemleri::BolgeYokEt()
     const QString cubuk = CubukAdresi();
     for (int i = 0; i < markers.Count(); ++i) {
         TMarker *m = markers.Items(i);
-        if (m->Icon().ImageURL() == cubuk && m->Show()) {
+        if (m->Icon().ImageURL() == cubuk) {
             m->SetShow(false);
             m->UpdateIcon();
         }

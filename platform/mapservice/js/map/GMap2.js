@@ -271,7 +271,9 @@ export class GMap2 {
 
     _overlayOf(event) {
         const target = event.sourceTarget || event.target;
-        return target && target !== this._leaflet && target._gOverlay ? target._gOverlay : null;
+        if (target && target !== this._leaflet && target._gOverlay) return target._gOverlay;
+        // A shape drawn on a canvas heard the event first and noted itself on it.
+        return (event.originalEvent && event.originalEvent._kvOverlay) || null;
     }
 
     _wireEvents() {

@@ -135,6 +135,11 @@ class GPoly {
         const make = this._closed ? L.polygon : L.polyline;
         const layer = make(this._leafletPoints(), Object.assign({ renderer: canvasOf(map) }, this._style()));
         layer._gOverlay = this;
+        // The map hears the same mouse event after the shape (it bubbles from the canvas):
+        // the shape notes itself on it, so that the map reports it as a click on an overlay.
+        layer.on('click dblclick contextmenu', e => {
+            if (e.originalEvent) e.originalEvent._kvOverlay = this;
+        });
         layer.on('click', e => GEvent.trigger(this, 'click', GLatLng.fromLeaflet(e.latlng)));
         layer.on('mouseover', e => GEvent.trigger(this, 'mouseover', GLatLng.fromLeaflet(e.latlng)));
         layer.on('mouseout', e => GEvent.trigger(this, 'mouseout', GLatLng.fromLeaflet(e.latlng)));
