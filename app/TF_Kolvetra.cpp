@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -187,8 +188,12 @@ void TF_Kolvetra::FormYarat()
 
 void TF_Kolvetra::FormAktif()
 {
-    if (Kolvetra::KayitlarYuklendi)
+    // Only once, and not again from the events that run while the page loads.
+    if (Kolvetra::KayitlarYuklendi || fYukleniyor)
         return;
+    fYukleniyor = true;
+    const std::unique_ptr<bool, void (*)(bool *)> bitince(&fYukleniyor,
+                                                          [](bool *b) { *b = false; });
     // Points, regions and route plans fill the map's collections in this order; the page
     // built next draws them all.
     std::exception_ptr hata;

@@ -136,6 +136,8 @@ private:
 
     QString fProgramKlasoru;
     bool fHaritaHazir = false;
+    // The first activation's work is running (its page load runs other events meanwhile).
+    bool fYukleniyor = false;
     // Posts the first activation's work.
     void ilkEtkinlik();
     bool fCizildi = false;

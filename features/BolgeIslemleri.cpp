@@ -5,6 +5,7 @@
 #include "features/BolgeIslemleri.h"
 
 #include "features/NoktaAdresleri.h"
+#include "features/NoktaIslemleri.h"
 #include "map/THarita.h"
 #include "map/overlays/TMarker.h"
 #include "map/overlays/TMarkers.h"
@@ -267,6 +268,7 @@ void BolgeIslemleri::YeniBolge(int Tag)
             throw;
         }
     }
+    HaritaGonderimi gonderim(fHarita);
     KayittanBolgeGuncelle();
 }
 
@@ -277,6 +279,7 @@ void BolgeIslemleri::BolgeSec(int Index)
         return;
     if (!BolgeBul(Index))
         return;
+    HaritaGonderimi gonderim(fHarita);
     BolgeYokEt();
     for (const char *n : BolgeOgeleri)
         A(n)->setEnabled(true);
@@ -330,6 +333,7 @@ void BolgeIslemleri::BolgeMarker(int Ids)
 void BolgeIslemleri::BolgeYokEt()
 {
     TMarkers &markers = *fHarita->Markers();
+    HaritaGonderimi gonderim(fHarita);
     const QString cubuk = CubukAdresi();
     for (int i = 0; i < markers.Count(); ++i) {
         TMarker *m = markers.Items(i);
@@ -364,6 +368,7 @@ void BolgeIslemleri::KoseTasi(int MarkerIndex, double Latitude, double Longitude
     sutun(k, "enlem").SetValue(Latitude);
     sutun(k, "boylam").SetValue(Longitude);
     k.Post();
+    HaritaGonderimi gonderim(fHarita);
     polygons.BeginUpdate();
     try {
         p->Vertexs().BeginUpdate();
@@ -410,6 +415,7 @@ void BolgeIslemleri::BolgeBicimDegistir(int Tag)
     sutun(b, "cizgirengi").SetValue(s.cizgirengi);
     sutun(b, "cizgisaydamlik").SetValue(s.cizgisaydamlik);
     sutun(b, "cizgikalinligi").SetValue(s.cizgikalinligi);
+    HaritaGonderimi gonderim(fHarita);
     b.Post();
 }
 

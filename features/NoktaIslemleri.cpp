@@ -39,6 +39,17 @@ Db::Field &alan(Db::Query &q, const char *name)
 
 } // namespace
 
+HaritaGonderimi::HaritaGonderimi(THarita *harita)
+    : fHarita(harita)
+{
+    fHarita->BeginPostedStatements();
+}
+
+HaritaGonderimi::~HaritaGonderimi()
+{
+    fHarita->EndPostedStatements();
+}
+
 NoktaIslemleri::NoktaIslemleri(Platform::Ribbon *serit, THarita *harita, QWidget *pencere)
     : QObject(pencere)
     , fSerit(serit)
@@ -159,6 +170,7 @@ void NoktaIslemleri::NoktaEkle(int ResimId)
     alan(q, "drag").SetValue(true);
     alan(q, "caption").SetValue(QStringLiteral("Yeni Nokta"));
     alan(q, "hint").SetValue(QStringLiteral("Yeni Nokta"));
+    HaritaGonderimi gonderim(fHarita);
     q.Post();
 }
 
@@ -180,6 +192,7 @@ void NoktaIslemleri::NoktaSec(int Index)
         return;
     if (!KayitBul(Index))
         return;
+    HaritaGonderimi gonderim(fHarita);
     for (const char *n : NoktaOgeleri)
         A(n)->setEnabled(true);
     fSerit->setActiveTab(fSerit->tab(QStringLiteral("rt_noktalar")));
@@ -208,6 +221,7 @@ void NoktaIslemleri::NoktaYerDegistir(int Index, double, double)
         m->UpdateIcon();
         return;
     }
+    HaritaGonderimi gonderim(fHarita);
     HalkaOlustur(m->Latitude(), m->Longitude());
     if (!KayitBul(markers.IndexOf(m)))
         return;
@@ -225,6 +239,7 @@ void NoktaIslemleri::Duzenle(const std::function<void()> &degistir)
         return;
     q.Edit();
     degistir();
+    HaritaGonderimi gonderim(fHarita);
     q.Post();
 }
 
@@ -298,6 +313,7 @@ void NoktaIslemleri::NoktaBilgileri()
 void NoktaIslemleri::HalkaOlustur(double Latitude, double Longitude)
 {
     TCircles &circles = *fHarita->Circles();
+    HaritaGonderimi gonderim(fHarita);
     if (circles.Count() == 0)
         circles.Add();
     TCircle *c = circles.Items(0);
@@ -319,6 +335,7 @@ void NoktaIslemleri::HalkaGizle()
     TCircles &circles = *fHarita->Circles();
     if (circles.Count() == 0)
         return;
+    HaritaGonderimi gonderim(fHarita);
     TCircle *c = circles.Items(0);
     c->SetShow(false);
     c->UpdateCircle();

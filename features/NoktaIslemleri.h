@@ -23,6 +23,20 @@ namespace Kolvetra {
 
 class TD_Kolvetra_Veri;
 
+// While it lives, the map's statements are sent without waiting for the page to run each
+// (they still run in order; a failure among them comes with the next statement that waits).
+class HaritaGonderimi
+{
+public:
+    explicit HaritaGonderimi(THarita *harita);
+    ~HaritaGonderimi();
+    HaritaGonderimi(const HaritaGonderimi &) = delete;
+    HaritaGonderimi &operator=(const HaritaGonderimi &) = delete;
+
+private:
+    THarita *fHarita;
+};
+
 class NoktaIslemleri : public QObject
 {
     Q_OBJECT
