@@ -338,7 +338,8 @@ void TGoMaps::LoadHTMLStrings(const QString &html)
 {
     if (!IsRunTime || !Host())
         return;
-    const QUrl local(QStringLiteral("http://localhost/"));
+    const QUrl local = MapApiLoader().resolved(QUrl(QStringLiteral("/")));
+    AllowOrigin(local);
     if (!MapReady) {
         fHost->LoadPageText(QString(), local);
         waitReadyAbove(2);

@@ -126,8 +126,10 @@ public:
     void BeginPostedStatements();
     void EndPostedStatements();
 
-    // Replaces the page with `html` (first a blank page at "http://localhost/" when the
-    // map is not ready).
+    // Replaces the page with `html` (first a blank page when the map is not ready). The
+    // page's address is the map service's own origin ("http://127.0.0.1:<port>/"), on the
+    // local host, so that it loads the map API's modules and data without any cross-origin
+    // permission, which the service gives no page.
     void LoadHTMLStrings(const QString &html);
     // Called by the page for every event and answer (and callable by the host).
     virtual void DecodeJScript(const QString &item, const QString &action, const QString &param1,

@@ -77,7 +77,6 @@ struct Context
 QHttpServerResponse json(const QJsonObject &object)
 {
     QHttpServerResponse response(object);
-    response.addHeader("Access-Control-Allow-Origin", "*");
     response.addHeader("Cache-Control", "no-cache");
     return response;
 }
@@ -218,7 +217,6 @@ QHttpServerResponse elevationAnswer(Context &ctx, const QHttpServerRequest &requ
     QHttpServerResponse response(
         value ? QByteArrayLiteral("text/xml") : QByteArrayLiteral("text/plain"), body,
         value ? QHttpServerResponse::StatusCode::Ok : QHttpServerResponse::StatusCode::NotFound);
-    response.addHeader("Access-Control-Allow-Origin", "*");
     return response;
 }
 
@@ -249,8 +247,10 @@ TGeoServiceSettings TGeoServiceSettings::fromSettings()
 
 void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &settings)
 {
+    // Questions only: no path takes a request body.
+    constexpr auto Get = QHttpServerRequest::Method::Get;
     auto ctx = std::make_shared<Context>(settings);
-    server.route(QStringLiteral("/geocode"), [ctx](const QHttpServerRequest &request) {
+    server.route(QStringLiteral("/geocode"), Get, [ctx](const QHttpServerRequest &request) {
         const QUrlQuery query(request.url());
         const QString address = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
         if (address.trimmed().isEmpty())
@@ -261,7 +261,7 @@ void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &setting
         return json(
             placemarks(address, results, error.isEmpty() ? GeoUnknownAddress : GeoServerError));
     });
-    server.route(QStringLiteral("/geocode/reverse"), [ctx](const QHttpServerRequest &request) {
+    server.route(QStringLiteral("/geocode/reverse"), Get, [ctx](const QHttpServerRequest &request) {
         const QUrlQuery query(request.url());
         bool okLat = false, okLng = false;
         const double lat = query.queryItemValue(QStringLiteral("lat")).toDouble(&okLat);
@@ -275,11 +275,11 @@ void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &setting
         return json(
             placemarks(name, results, error.isEmpty() ? GeoUnknownAddress : GeoServerError));
     });
-    server.route(QStringLiteral("/directions"), [ctx](const QHttpServerRequest &request) {
+    server.route(QStringLiteral("/directions"), Get, [ctx](const QHttpServerRequest &request) {
         return json(directions(*ctx, request));
     });
     server.route(
-        QStringLiteral("/xmlwebservices2/elevation_service.asmx/getElevation"),
+        QStringLiteral("/xmlwebservices2/elevation_service.asmx/getElevation"), Get,
         [ctx](const QHttpServerRequest &request) { return elevationAnswer(*ctx, request); });
 }
 
