@@ -224,7 +224,7 @@ void TGoMaps::raiseOverlayEvent(const TOverlayEvent &e)
         emit OnDirectionError(item, i, e.Error);
         break;
     case oeDirectionMapBlowup:
-        emit OnDirectionMapBlowup(this);
+        emit OnDirectionMapBlowup(item);
         break;
     case oeDirectionAddWayPoint:
         emit OnDirectionAddWayPoint(item, i, e.WayPointIndex);

@@ -319,7 +319,8 @@ signals:
     void OnCircleStyleChange(TOverlayItem *Sender, int Index);
     void OnDirectionLoad(TOverlayItem *Sender, int Index);
     void OnDirectionError(TOverlayItem *Sender, int Index, const QString &Error);
-    void OnDirectionMapBlowup(QObject *Sender);
+    // Sender is the direction whose step is magnified.
+    void OnDirectionMapBlowup(TOverlayItem *Sender);
     void OnDirectionAddWayPoint(TOverlayItem *Sender, int Index, int WayPointIndex);
     void OnDirectionAddStep(TOverlayItem *Sender, int Index, int WayPointIndex, int StepIndex);
     void OnGeoXMLLoad(TOverlayItem *Sender, int Index);
