@@ -20,13 +20,13 @@ namespace MapService {
 class TMapService::Worker : public QObject
 {
 public:
-    quint16 listen(quint16 port, const TServiceOptions &options, const TGateLimits &limits)
+    quint16 listen(quint16 port, const TServiceOptions &options, const TGateLimits &limits,
+                   const GeoServices::TGeoServiceSettings &geo)
     {
         fServer = new QHttpServer(this);
         fOptions = options;
         // Geocoding, directions and elevation; their routes come before the page files.
-        GeoServices::RegisterGeoServices(*fServer,
-                                         GeoServices::TGeoServiceSettings::fromSettings());
+        GeoServices::RegisterGeoServices(*fServer, geo);
         fServer->setMissingHandler(
             [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 answer(request, std::move(responder));
@@ -119,7 +119,12 @@ bool TMapService::start(quint16 port, const TServiceOptions &options)
     fThread->start();
     quint16 bound = 0;
     QMetaObject::invokeMethod(
-        fWorker, [&] { bound = fWorker->listen(port, options, fLimits); },
+        fWorker,
+        [&] {
+            bound
+                = fWorker->listen(port, options, fLimits,
+                                  fGeo ? *fGeo : GeoServices::TGeoServiceSettings::fromSettings());
+        },
         Qt::BlockingQueuedConnection);
     if (bound) {
         fBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(bound));

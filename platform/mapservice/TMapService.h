@@ -6,12 +6,14 @@
 // configured port is never trusted with the map page.
 #pragma once
 
+#include "platform/geoservices/TGeoServices.h"
 #include "platform/mapservice/TMapServiceContent.h"
 #include "platform/mapservice/TRequestGate.h"
 
 #include <QObject>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -40,6 +42,9 @@ public:
     bool isRunning() const { return !fBaseUrl.isEmpty(); }
     // Limits of the connections and requests, for the next start.
     void setLimits(const TGateLimits &limits) { fLimits = limits; }
+    // The router, geocoder and elevation settings for the next start, instead of the
+    // application's settings.
+    void setGeoSettings(const GeoServices::TGeoServiceSettings &geo) { fGeo = geo; }
     // "http://127.0.0.1:<port>/", empty when not running.
     QUrl baseUrl() const { return fBaseUrl; }
     // Address of the gateway page.
@@ -52,6 +57,7 @@ private:
     Worker *fWorker = nullptr;
     QUrl fBaseUrl;
     TGateLimits fLimits;
+    std::optional<GeoServices::TGeoServiceSettings> fGeo;
     TServiceOptions fOptions;
 };
 
