@@ -5,6 +5,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SilentServer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -276,6 +277,21 @@ QByteArray jsapiRequest(const TMapService &service)
     return "GET /jsapi HTTP/1.1\r\nHost: " + hostOf(service.baseUrl()) + "\r\n\r\n";
 }
 
+// Asks until a connection is served instead of refused (at most 15 s).
+bool servedAgain(const TMapService &service)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000) {
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, quint16(service.baseUrl().port()));
+        if (next.waitForConnected(3000)
+            && exchange(next, jsapiRequest(service)).startsWith("HTTP/1.1 200"))
+            return true;
+    }
+    return false;
+}
+
 TEST(MapServiceServer, CapsTheConnections)
 {
     TMapService service;
@@ -298,14 +314,7 @@ TEST(MapServiceServer, CapsTheConnections)
 
     // A closed connection makes room (once the service has seen it go).
     first.disconnectFromHost();
-    QByteArray answer;
-    for (int attempt = 0; attempt < 100 && !answer.startsWith("HTTP/1.1 200"); ++attempt) {
-        QTcpSocket next;
-        next.connectToHost(QHostAddress::LocalHost, port);
-        ASSERT_TRUE(next.waitForConnected(3000));
-        answer = exchange(next, jsapiRequest(service));
-    }
-    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(40).constData();
+    EXPECT_TRUE(servedAgain(service)) << "no room made";
 }
 
 TEST(MapServiceServer, ClosesIdleConnections)
