@@ -17,7 +17,12 @@ bool TGMWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     if (url.toString() == QLatin1String("about:blank"))
         return true;
     Q_UNUSED(isMainFrame);
-    return IsAllowedAddress && IsAllowedAddress(url) && url.scheme() != QLatin1String("data");
+    // Inline and script-made documents (data:, blob:) may be loaded by the page, but never
+    // replace it: such a document would inherit the page's bridge to the application.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+        return false;
+    return IsAllowedAddress && IsAllowedAddress(url);
 }
 
 QWebEnginePage *TGMWebPage::createWindow(WebWindowType)

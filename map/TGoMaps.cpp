@@ -224,7 +224,7 @@ void TGoMaps::raiseOverlayEvent(const TOverlayEvent &e)
         emit OnDirectionError(item, i, e.Error);
         break;
     case oeDirectionMapBlowup:
-        emit OnDirectionMapBlowup(this);
+        emit OnDirectionMapBlowup(item);
         break;
     case oeDirectionAddWayPoint:
         emit OnDirectionAddWayPoint(item, i, e.WayPointIndex);
@@ -338,7 +338,8 @@ void TGoMaps::LoadHTMLStrings(const QString &html)
 {
     if (!IsRunTime || !Host())
         return;
-    const QUrl local(QStringLiteral("http://localhost/"));
+    const QUrl local = MapApiLoader().resolved(QUrl(QStringLiteral("/")));
+    AllowOrigin(local);
     if (!MapReady) {
         fHost->LoadPageText(QString(), local);
         waitReadyAbove(2);

@@ -126,8 +126,10 @@ public:
     void BeginPostedStatements();
     void EndPostedStatements();
 
-    // Replaces the page with `html` (first a blank page at "http://localhost/" when the
-    // map is not ready).
+    // Replaces the page with `html` (first a blank page when the map is not ready). The
+    // page's address is the map service's own origin ("http://127.0.0.1:<port>/"), on the
+    // local host, so that it loads the map API's modules and data without any cross-origin
+    // permission, which the service gives no page.
     void LoadHTMLStrings(const QString &html);
     // Called by the page for every event and answer (and callable by the host).
     virtual void DecodeJScript(const QString &item, const QString &action, const QString &param1,
@@ -317,7 +319,8 @@ signals:
     void OnCircleStyleChange(TOverlayItem *Sender, int Index);
     void OnDirectionLoad(TOverlayItem *Sender, int Index);
     void OnDirectionError(TOverlayItem *Sender, int Index, const QString &Error);
-    void OnDirectionMapBlowup(QObject *Sender);
+    // Sender is the direction whose step is magnified.
+    void OnDirectionMapBlowup(TOverlayItem *Sender);
     void OnDirectionAddWayPoint(TOverlayItem *Sender, int Index, int WayPointIndex);
     void OnDirectionAddStep(TOverlayItem *Sender, int Index, int WayPointIndex, int StepIndex);
     void OnGeoXMLLoad(TOverlayItem *Sender, int Index);

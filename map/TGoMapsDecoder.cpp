@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <stdexcept>
 
 namespace {
 
@@ -20,6 +21,17 @@ std::pair<double, double> pairOf(const QString &text, QChar separator)
     if (at < 0)
         return {HostTextToFloat(local), 0};
     return {HostTextToFloat(local.left(at)), HostTextToFloat(local.mid(at + 1))};
+}
+
+// A pixel position of the map's container. The page sends what its numbers hold, and a
+// number that is not finite or has no int ("nan", "inf", 1e300, 3e10) fails the call.
+int pixelOf(const QString &text)
+{
+    const double v = HostTextToFloat(text);
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        throw std::invalid_argument(
+            QStringLiteral("'%1' is not a valid pixel position").arg(text).toStdString());
+    return int(v);
 }
 
 TMapType mapTypeOf(const QString &name)
@@ -241,8 +253,8 @@ void TGoMaps::decodeMap(const QString &action, const QString &p1, const QString 
             return;
         const double lat = HostTextToFloat(p1);
         const double lng = HostTextToFloat(p2);
-        const int x = int(HostTextToFloat(p3));
-        const int y = int(HostTextToFloat(p4));
+        const int x = pixelOf(p3);
+        const int y = pixelOf(p4);
         if (action == QLatin1String("mousemove")) {
             emit OnMapMouseMove(this, lat, lng, x, y);
         } else if (action == QLatin1String("mouseover")) {
@@ -253,8 +265,8 @@ void TGoMaps::decodeMap(const QString &action, const QString &p1, const QString 
             emit OnMapMouseOut(this, lat, lng, x, y);
         }
     } else if (action == QLatin1String("singlerightclick")) {
-        const int x = int(HostTextToFloat(p1));
-        const int y = int(HostTextToFloat(p2));
+        const int x = pixelOf(p1);
+        const int y = pixelOf(p2);
         if (HoveredItem == QLatin1String("map"))
             emit OnMapRightClick(this, x, y);
         else if (!HoveredItem.isEmpty() && fOverlayHook)

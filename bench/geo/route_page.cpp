@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
@@ -101,11 +103,35 @@ int main(int argc, char **argv)
     GeoServices::TGeoServiceSettings settings;
     settings.gazetteerFile = GeoServices::TGeoServiceSettings::defaultGazetteerFile();
     GeoServices::RegisterGeoServices(geo, settings);
+    // The page's files come from the geodata paths' own server, as in the map service,
+    // which gives no page cross-origin access.
+    geo.setMissingHandler([](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+        const QString path = request.url().path();
+        const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
+        const QString file
+            = path == QLatin1String("/page.html")
+                  ? root + QStringLiteral("/tests/fixtures/directions/page.html")
+              : path.startsWith(QLatin1String("/js/vendor/"))
+                  ? root + QStringLiteral("/node_modules/") + path.mid(11).section('/', 0, 0)
+                        + QStringLiteral("/dist/") + path.mid(11).section('/', 1)
+              : path.startsWith(QLatin1String("/scripts/")) ? root + QStringLiteral("/map") + path
+              : path.startsWith(QLatin1String("/data/"))
+                  ? root + QStringLiteral("/node_modules/world-atlas") + path.mid(5)
+                  : root + QStringLiteral("/platform/mapservice") + path;
+        QFile f(file);
+        if (path.contains(QLatin1String("..")) || !f.open(QIODevice::ReadOnly)) {
+            responder.write(QHttpServerResponder::StatusCode::NotFound);
+            return;
+        }
+        const QByteArray type = file.endsWith(".js")     ? "text/javascript"
+                                : file.endsWith(".json") ? "application/json"
+                                : file.endsWith(".css")  ? "text/css"
+                                : file.endsWith(".png")  ? "image/png"
+                                                         : "text/html";
+        responder.write(f.readAll(), type);
+    });
     const quint16 geoPort = geo.listen(QHostAddress::LocalHost, 0);
-
-    QTcpServer files;
-    if (!geoPort
-        || !PageFiles::Serve(files, QStringLiteral("tests/fixtures/directions/page.html"))) {
+    if (!geoPort) {
         std::fprintf(stderr, "bench_route_page: no loopback port\n");
         return 1;
     }
@@ -113,7 +139,7 @@ int main(int argc, char **argv)
     QWebEngineView view;
     view.resize(800, 600);
     view.show();
-    view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(files.serverPort())));
+    view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(geoPort)));
     QElapsedTimer wait;
     wait.start();
     // Ready with the basemap drawn, so that its drawing falls in no measured route.

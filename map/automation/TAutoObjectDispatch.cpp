@@ -1,6 +1,7 @@
 // Name lookup and invocation of the automation bridge over Qt's meta-object system:
 // invokable methods are the methods with parameter information, Q_PROPERTYs the
-// published properties, children the owned components.
+// published properties, children the owned components; only the members that the
+// object's own classes declare count, never those of the toolkit classes they build on.
 #include "map/automation/TAutoObjectDispatch.h"
 
 #include "map/automation/TClassMap.h"
@@ -16,6 +17,20 @@ bool isPublished(const QMetaMethod &m)
 {
     return m.access() == QMetaMethod::Public
            && (m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot);
+}
+
+// The first class of `meta`'s chain that belongs to the UI toolkit (Qt names its classes
+// "Q…"): its members (close, hide, setEnabled, setStyleSheet, grab, objectName …) are not
+// the object's own and are never published, only those its own classes declare.
+const QMetaObject *toolkitBase(const QMetaObject *meta)
+{
+    while (meta) {
+        const char *name = meta->className();
+        if (name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z')
+            return meta;
+        meta = meta->superClass();
+    }
+    return &QObject::staticMetaObject;
 }
 
 bool isObjectType(QMetaType type)
@@ -66,7 +81,7 @@ bool TAutoObjectDispatch::findMethod(const QString &name, Member &member) const
         if (!target)
             continue;
         const QMetaObject *meta = target->metaObject();
-        for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        for (int i = toolkitBase(meta)->methodCount(); i < meta->methodCount(); ++i) {
             const QMetaMethod m = meta->method(i);
             if (isPublished(m)
                 && QString::fromLatin1(m.name()).compare(name, Qt::CaseInsensitive) == 0) {
@@ -85,7 +100,7 @@ bool TAutoObjectDispatch::findProperty(const QString &name, Member &member) cons
         if (!target)
             continue;
         const QMetaObject *meta = target->metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
+        for (int i = toolkitBase(meta)->propertyCount(); i < meta->propertyCount(); ++i) {
             const QMetaProperty p = meta->property(i);
             if (QString::fromLatin1(p.name()).compare(name, Qt::CaseInsensitive) == 0) {
                 member = {Kind::Property, name, target, {}, p, -1};

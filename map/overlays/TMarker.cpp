@@ -49,8 +49,8 @@ void TMarker::SetShow(bool value)
         Exec(QStringLiteral("%1.setLatLng(new GLatLng(%2 ,%3));")
                  .arg(fName, FloatToJS(fLatitude), FloatToJS(fLongitude)));
     }
-    if (value && fPageDraggingStale) {
-        fPageDraggingStale = false;
+    if (value && fPageDraggable != fDraggable) {
+        fPageDraggable = fDraggable;
         Exec(fName
              + (fDraggable ? QStringLiteral(".enableDragging();")
                            : QStringLiteral(".disableDragging();")));
@@ -82,7 +82,7 @@ void TMarker::SetLatitude(double value)
     if (MapReady() && !InBatch() && fShow)
         Exec(QStringLiteral("%1.setLatLng(new GLatLng(%2 ,%3)); ")
                  .arg(fName, FloatToJS(fLatitude), FloatToJS(fLongitude)));
-    else if (MapReady() && !InBatch())
+    else if (MapReady())
         fPagePositionStale = true;
     PositionChanged();
 }
@@ -95,7 +95,7 @@ void TMarker::SetLongitude(double value)
     if (MapReady() && !InBatch() && fShow)
         Exec(QStringLiteral("%1.setLatLng(new GLatLng(%2 ,%3));")
                  .arg(fName, FloatToJS(fLatitude), FloatToJS(fLongitude)));
-    else if (MapReady() && !InBatch())
+    else if (MapReady())
         fPagePositionStale = true;
     PositionChanged();
 }
@@ -136,12 +136,20 @@ void TMarker::SetDraggable(bool value)
         MarkBatchChanged();
         return;
     }
-    if (fShow)
+    // Hidden, the page object is brought up to date when it is shown (or re-created).
+    if (fShow) {
+        fPageDraggable = value;
         Exec(fName
              + (value ? QStringLiteral(".enableDragging();")
                       : QStringLiteral(".disableDragging();")));
-    else
-        fPageDraggingStale = !fPageDraggingStale;
+    }
+}
+
+QString TMarker::CreationScript(bool declare, int addMode)
+{
+    fPagePositionStale = false;
+    fPageDraggable = fDraggable;
+    return MarkerScript(*this, declare, addMode);
 }
 
 void TMarker::SetHint(const QString &value)
@@ -168,10 +176,10 @@ void TMarker::UpdateIcon()
         MarkBatchChanged();
     } else if (fMarkerManager.Active()) {
         Exec(QStringLiteral("mmanager.removeMarker(%1);").arg(fName));
-        Exec(MarkerScript(*this, true, 0));
+        Exec(CreationScript(true, 0));
         Exec(QStringLiteral("mmanager.refresh();"));
     } else {
-        Exec(QStringLiteral("map.removeOverlay(%1); ").arg(fName) + MarkerScript(*this, true, 2));
+        Exec(QStringLiteral("map.removeOverlay(%1); ").arg(fName) + CreationScript(true, 2));
     }
     TOverlayEvent e;
     e.Type = oeMarkerStyleChange;

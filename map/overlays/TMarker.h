@@ -83,10 +83,15 @@ private:
     int fzIndex = 1;
     bool fOpenInfoWindowStatus = false;
     bool fClick = false;
-    // The position or the dragging changed while the marker was hidden on a ready map:
-    // its page object keeps the old one until it is shown.
+    // The statements that create the marker's page object, which then has the marker's
+    // position and dragging state.
+    QString CreationScript(bool declare, int addMode);
+
+    // The position changed while the marker was hidden on a ready map: its page object
+    // keeps the old one until it is shown. The dragging state its page object was last
+    // given, set again when it is shown if the marker's differs.
     bool fPagePositionStale = false;
-    bool fPageDraggingStale = false;
+    bool fPageDraggable = false;
     TMarkerIcon fIcon{this};
     TMarkerManager fMarkerManager{this};
     TTextLabel *fLinkTextLabel = nullptr;

@@ -29,7 +29,7 @@ QStringList TMarkers::CreationStatements()
         TMarker *m = Items(i);
         if (m->Name().isEmpty())
             m->SetName(Owner()->NewItemName(Prefix()));
-        out << QStringLiteral("var %1;").arg(m->Name()) << MarkerScript(*m, false, 2);
+        out << QStringLiteral("var %1;").arg(m->Name()) << m->CreationScript(false, 2);
     }
     out << QStringLiteral("mmanager.refresh();");
     return out;
@@ -37,7 +37,7 @@ QStringList TMarkers::CreationStatements()
 
 void TMarkers::AddToPage(TOverlayItem *item, bool batchOpen)
 {
-    Exec(MarkerScript(*static_cast<TMarker *>(item), true, batchOpen ? 0 : 2));
+    Exec(static_cast<TMarker *>(item)->CreationScript(true, batchOpen ? 0 : 2));
 }
 
 void TMarkers::RemoveFromPage(TOverlayItem *item)
@@ -58,7 +58,7 @@ void TMarkers::Rebuild(TOverlayItem *item)
     Exec(QStringLiteral("map.removeOverlay(%1);").arg(m->Name()));
     const bool drawable = m->Icon().IconType() == itDefault || m->Icon().IconType() == itCustom;
     if (m->Show() && (!Owner()->EarthView() || drawable))
-        Exec(MarkerScript(*m, true, 2));
+        Exec(m->CreationScript(true, 2));
     Exec(QStringLiteral("mmanager.refresh();"));
 }
 

@@ -10,14 +10,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QPromise>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpSocket>
+#include <QThreadPool>
 #include <QUrlQuery>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -74,12 +82,50 @@ struct Context
     }
 };
 
-QHttpServerResponse json(const QJsonObject &object)
+// The threads that wait for the router, the geocoder and the gazetteer, so that the
+// service's own thread goes on serving the page files and icons meanwhile. Kept for the
+// whole run: a request still waiting for a provider at exit ends with the process.
+QThreadPool *providerThreads()
 {
-    QHttpServerResponse response(object);
-    response.addHeader("Access-Control-Allow-Origin", "*");
-    response.addHeader("Cache-Control", "no-cache");
-    return response;
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setObjectName(QStringLiteral("KolvetraGeoProviders"));
+        p->setMaxThreadCount(8);
+        return p;
+    }();
+    return pool;
+}
+
+// Runs `work` (which gives the JSON answer) on a provider thread and answers on the
+// server's thread once it is done, unless the client went away in the meantime.
+void answerLater(QHttpServerResponder &&responder, std::function<QJsonObject()> work)
+{
+    const QPointer<QTcpSocket> socket = responder.socket();
+    auto pending = std::make_shared<QHttpServerResponder>(std::move(responder));
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    auto *watcher = new QFutureWatcher<QByteArray>;
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, pending, socket] {
+        watcher->deleteLater();
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState
+            || watcher->future().resultCount() == 0)
+            return;
+        pending->write(watcher->future().result(),
+                       {{"Content-Type", "application/json"}, {"Cache-Control", "no-cache"}});
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    providerThreads()->start([promise, work = std::move(work)] {
+        QByteArray body;
+        try {
+            body = QJsonDocument(work()).toJson(QJsonDocument::Compact);
+        } catch (const std::exception &e) {
+            body = QJsonDocument(QJsonObject{{"Status", QJsonObject{{"code", GeoServerError}}},
+                                             {"error", QString::fromUtf8(e.what())}})
+                       .toJson(QJsonDocument::Compact);
+        }
+        promise->addResult(body);
+        promise->finish();
+    });
 }
 
 QJsonObject placemarks(const QString &name, const QVector<TGeocodeResult> &results, int failCode)
@@ -123,9 +169,8 @@ QJsonObject textValue(const char *key, double value, const QString &html)
     return QJsonObject{{key, value}, {"html", html}};
 }
 
-QJsonObject directions(Context &ctx, const QHttpServerRequest &request)
+QJsonObject directions(Context &ctx, const QUrlQuery &query)
 {
-    const QUrlQuery query(request.url());
     const QStringList points = query.allQueryItemValues(QStringLiteral("wp"), QUrl::FullyDecoded);
     const QString failIndex = QStringLiteral("failedPoint");
     if (points.size() < 2)
@@ -218,7 +263,6 @@ QHttpServerResponse elevationAnswer(Context &ctx, const QHttpServerRequest &requ
     QHttpServerResponse response(
         value ? QByteArrayLiteral("text/xml") : QByteArrayLiteral("text/plain"), body,
         value ? QHttpServerResponse::StatusCode::Ok : QHttpServerResponse::StatusCode::NotFound);
-    response.addHeader("Access-Control-Allow-Origin", "*");
     return response;
 }
 
@@ -249,37 +293,51 @@ TGeoServiceSettings TGeoServiceSettings::fromSettings()
 
 void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &settings)
 {
+    // Questions only: no path takes a request body.
+    constexpr auto Get = QHttpServerRequest::Method::Get;
     auto ctx = std::make_shared<Context>(settings);
-    server.route(QStringLiteral("/geocode"), [ctx](const QHttpServerRequest &request) {
-        const QUrlQuery query(request.url());
-        const QString address = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
-        if (address.trimmed().isEmpty())
-            return json(placemarks(address, {}, GeoMissingQuery));
-        QString error;
-        const auto results
-            = ctx->geocode(address, query.queryItemValue(QStringLiteral("country")), &error);
-        return json(
-            placemarks(address, results, error.isEmpty() ? GeoUnknownAddress : GeoServerError));
-    });
-    server.route(QStringLiteral("/geocode/reverse"), [ctx](const QHttpServerRequest &request) {
-        const QUrlQuery query(request.url());
-        bool okLat = false, okLng = false;
-        const double lat = query.queryItemValue(QStringLiteral("lat")).toDouble(&okLat);
-        const double lng = query.queryItemValue(QStringLiteral("lng")).toDouble(&okLng);
-        const QString name = query.queryItemValue(QStringLiteral("lat")) + u','
-                             + query.queryItemValue(QStringLiteral("lng"));
-        if (!okLat || !okLng || lat < -90 || lat > 90 || lng < -180 || lng > 180)
-            return json(placemarks(name, {}, GeoBadRequest));
-        QString error;
-        const auto results = ctx->reverse(lat, lng, &error);
-        return json(
-            placemarks(name, results, error.isEmpty() ? GeoUnknownAddress : GeoServerError));
-    });
-    server.route(QStringLiteral("/directions"), [ctx](const QHttpServerRequest &request) {
-        return json(directions(*ctx, request));
-    });
+    server.route(QStringLiteral("/geocode"), Get,
+                 [ctx](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                     const QUrlQuery query(request.url());
+                     answerLater(std::move(responder), [ctx, query] {
+                         const QString address
+                             = query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+                         if (address.trimmed().isEmpty())
+                             return placemarks(address, {}, GeoMissingQuery);
+                         QString error;
+                         const auto results = ctx->geocode(
+                             address, query.queryItemValue(QStringLiteral("country")), &error);
+                         return placemarks(address, results,
+                                           error.isEmpty() ? GeoUnknownAddress : GeoServerError);
+                     });
+                 });
+    server.route(QStringLiteral("/geocode/reverse"), Get,
+                 [ctx](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                     const QUrlQuery query(request.url());
+                     answerLater(std::move(responder), [ctx, query] {
+                         bool okLat = false, okLng = false;
+                         const double lat
+                             = query.queryItemValue(QStringLiteral("lat")).toDouble(&okLat);
+                         const double lng
+                             = query.queryItemValue(QStringLiteral("lng")).toDouble(&okLng);
+                         const QString name = query.queryItemValue(QStringLiteral("lat")) + u','
+                                              + query.queryItemValue(QStringLiteral("lng"));
+                         if (!okLat || !okLng || lat < -90 || lat > 90 || lng < -180 || lng > 180)
+                             return placemarks(name, {}, GeoBadRequest);
+                         QString error;
+                         const auto results = ctx->reverse(lat, lng, &error);
+                         return placemarks(name, results,
+                                           error.isEmpty() ? GeoUnknownAddress : GeoServerError);
+                     });
+                 });
+    server.route(QStringLiteral("/directions"), Get,
+                 [ctx](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                     const QUrlQuery query(request.url());
+                     answerLater(std::move(responder),
+                                 [ctx, query] { return directions(*ctx, query); });
+                 });
     server.route(
-        QStringLiteral("/xmlwebservices2/elevation_service.asmx/getElevation"),
+        QStringLiteral("/xmlwebservices2/elevation_service.asmx/getElevation"), Get,
         [ctx](const QHttpServerRequest &request) { return elevationAnswer(*ctx, request); });
 }
 

@@ -29,8 +29,9 @@ struct TGeoServiceSettings
 };
 
 // Adds the paths above to the server. The gazetteer starts loading on a thread of its own
-// at once; requests that need it wait for it. The handlers block their server's thread
-// while a configured router or geocoder answers (at most timeoutMs).
+// at once; requests that need it wait for it. Geocoding and directions are worked out on
+// threads of their own (a configured router or geocoder may take up to timeoutMs), and
+// answered on the server's thread, which meanwhile goes on serving everything else.
 void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &settings);
 
 } // namespace GeoServices

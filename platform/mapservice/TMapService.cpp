@@ -4,6 +4,7 @@
 #include "platform/mapservice/TMapService.h"
 
 #include "platform/geoservices/TGeoServices.h"
+#include "platform/mapservice/TRequestGate.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,7 +12,6 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QSettings>
-#include <QTcpSocket>
 #include <QThread>
 #include <QUrlQuery>
 
@@ -20,20 +20,26 @@ namespace MapService {
 class TMapService::Worker : public QObject
 {
 public:
-    quint16 listen(quint16 port, const TServiceOptions &options)
+    quint16 listen(quint16 port, const TServiceOptions &options, const TGateLimits &limits,
+                   const GeoServices::TGeoServiceSettings &geo)
     {
         fServer = new QHttpServer(this);
         fOptions = options;
         // Geocoding, directions and elevation; their routes come before the page files.
-        GeoServices::RegisterGeoServices(*fServer,
-                                         GeoServices::TGeoServiceSettings::fromSettings());
+        GeoServices::RegisterGeoServices(*fServer, geo);
         fServer->setMissingHandler(
             [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 answer(request, std::move(responder));
             });
-        const quint16 bound = fServer->listen(QHostAddress::LocalHost, port);
-        if (bound)
-            fBase = QStringLiteral("http://127.0.0.1:%1/").arg(bound);
+        // Every request passes the gate before the server reads it.
+        auto *gate = new TRequestGate(limits);
+        if (!gate->listen(QHostAddress::LocalHost, port)) {
+            delete gate;
+            return 0;
+        }
+        fServer->bind(gate);
+        const quint16 bound = gate->serverPort();
+        fBase = QStringLiteral("http://127.0.0.1:%1/").arg(bound);
         return bound;
     }
 
@@ -50,23 +56,19 @@ private:
                                         ? chartContent(QUrlQuery(request.url()))
                                         : serviceContent(path, fBase, fOptions);
         if (reply.status == 400) {
-            responder.write(
-                reply.body,
-                {{"Content-Type", reply.mimeType}, {"Access-Control-Allow-Origin", "*"}},
-                QHttpServerResponder::StatusCode::BadRequest);
+            responder.write(reply.body, {{"Content-Type", reply.mimeType}},
+                            QHttpServerResponder::StatusCode::BadRequest);
             return;
         }
         if (reply.status != 200) {
-            responder.write(QByteArrayLiteral("not found"),
-                            {{"Content-Type", "text/plain"}, {"Access-Control-Allow-Origin", "*"}},
+            responder.write(QByteArrayLiteral("not found"), {{"Content-Type", "text/plain"}},
                             QHttpServerResponder::StatusCode::NotFound);
             return;
         }
-        // The on-the-fly page lives at "http://localhost/", another origin than the
-        // service, and loads the API modules and data from here.
-        responder.write(reply.body, {{"Content-Type", reply.mimeType},
-                                     {"Access-Control-Allow-Origin", "*"},
-                                     {"Cache-Control", "no-cache"}});
+        // No cross-origin permission: the map page is served from this origin, and no
+        // other page may read what the service answers.
+        responder.write(reply.body,
+                        {{"Content-Type", reply.mimeType}, {"Cache-Control", "no-cache"}});
     }
 
     QHttpServer *fServer = nullptr;
@@ -87,8 +89,9 @@ TMapService *TMapService::instance()
 {
     static TMapService *service = [] {
         auto *s = new TMapService(QCoreApplication::instance());
-        // A port held by something else still leaves a working map, on a free port (the
-        // icon addresses stored in this run then only hold for this run).
+        // A port held by something else (another instance, or any other program) still
+        // leaves a working map, on a free port: the page is only ever loaded from this
+        // process (the icon addresses stored in this run then only hold for this run).
         if (!s->start(configuredPort()) && s->start(0))
             qWarning("Kolvetra map service: port %u is taken, serving on %s instead",
                      unsigned(configuredPort()), qPrintable(s->baseUrl().toString()));
@@ -116,18 +119,20 @@ bool TMapService::start(quint16 port, const TServiceOptions &options)
     fThread->start();
     quint16 bound = 0;
     QMetaObject::invokeMethod(
-        fWorker, [&] { bound = fWorker->listen(port, options); }, Qt::BlockingQueuedConnection);
+        fWorker,
+        [&] {
+            bound
+                = fWorker->listen(port, options, fLimits,
+                                  fGeo ? *fGeo : GeoServices::TGeoServiceSettings::fromSettings());
+        },
+        Qt::BlockingQueuedConnection);
     if (bound) {
-        fOwn = true;
         fBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(bound));
         return true;
     }
     stop();
-    if (port != 0 && isKolvetraService(port)) {
-        fOwn = false;
-        fBaseUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
-        return true;
-    }
+    // Whatever holds the port is not trusted, even when it answers like this service:
+    // the page and its bridge to the application are never loaded from it.
     qWarning("Kolvetra map service: cannot listen on 127.0.0.1:%u", unsigned(port));
     return false;
 }
@@ -144,23 +149,6 @@ void TMapService::stop()
     fThread = nullptr;
     fWorker = nullptr;
     fBaseUrl.clear();
-    fOwn = false;
-}
-
-bool TMapService::isKolvetraService(quint16 port)
-{
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(1000))
-        return false;
-    socket.write("GET /kolvetra/ping HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
-    QByteArray answer;
-    while (socket.waitForReadyRead(1000)) {
-        answer += socket.readAll();
-        if (answer.contains(pingText()))
-            return true;
-    }
-    return answer.contains(pingText());
 }
 
 } // namespace MapService

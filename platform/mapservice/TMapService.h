@@ -1,15 +1,19 @@
 // The embedded map service: an HTTP server on loopback, on its own thread, that serves
 // the map API, the gateway page "harita.html", the map data and the icon images.
 // Its port is a setting with a fixed default, so that stored image addresses stay valid
-// across runs; a second instance of the application finds the first one's service on
-// that port and uses it instead of failing.
+// across runs. When the port is taken (by a second instance of the application or by any
+// other program) the service listens on a free port instead: whatever answers on the
+// configured port is never trusted with the map page.
 #pragma once
 
+#include "platform/geoservices/TGeoServices.h"
 #include "platform/mapservice/TMapServiceContent.h"
+#include "platform/mapservice/TRequestGate.h"
 
 #include <QObject>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -30,14 +34,17 @@ public:
     // The configured port (setting "Harita/ServisPortu" of the application's settings).
     static quint16 configuredPort();
 
-    // Starts listening on 127.0.0.1:port (0 = any free port). When the port is taken by
-    // another Kolvetra map service, that one is used. Returns false when neither works.
+    // Starts listening on 127.0.0.1:port (0 = any free port). Returns false when the port
+    // is taken.
     bool start(quint16 port, const TServiceOptions &options = {});
     void stop();
 
     bool isRunning() const { return !fBaseUrl.isEmpty(); }
-    // True when this process serves; false when another instance's service is used.
-    bool isOwnServer() const { return fOwn; }
+    // Limits of the connections and requests, for the next start.
+    void setLimits(const TGateLimits &limits) { fLimits = limits; }
+    // The router, geocoder and elevation settings for the next start, instead of the
+    // application's settings.
+    void setGeoSettings(const GeoServices::TGeoServiceSettings &geo) { fGeo = geo; }
     // "http://127.0.0.1:<port>/", empty when not running.
     QUrl baseUrl() const { return fBaseUrl; }
     // Address of the gateway page.
@@ -45,13 +52,12 @@ public:
     const TServiceOptions &options() const { return fOptions; }
 
 private:
-    static bool isKolvetraService(quint16 port);
-
     class Worker;
     QThread *fThread = nullptr;
     Worker *fWorker = nullptr;
     QUrl fBaseUrl;
-    bool fOwn = false;
+    TGateLimits fLimits;
+    std::optional<GeoServices::TGeoServiceSettings> fGeo;
     TServiceOptions fOptions;
 };
 

@@ -33,8 +33,8 @@ TServiceReply serviceContent(const QString &path, const QString &base,
 // asks for (404 for an unknown chart type, 400 for an output format there is no writer of).
 TServiceReply chartContent(const QUrlQuery &query);
 
-// The text the service answers at "/kolvetra/ping", by which a second instance of the
-// application recognises a running service.
+// The text the service answers at "/kolvetra/ping" (a sign of life for people and
+// scripts; never taken as proof of who answers).
 QByteArray pingText();
 
 } // namespace MapService

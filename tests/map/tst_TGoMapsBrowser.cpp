@@ -2,6 +2,7 @@
 // free loopback port: both ways of loading the page, statement execution with page
 // callbacks and errors, the number format of the host, and the hardening of the view.
 #include "map/TGMWaits.h"
+#include "map/TGMWebPage.h"
 #include "map/TGoMaps.h"
 #include "map/TScriptHost.h"
 #include "platform/mapservice/TMapService.h"
@@ -119,14 +120,15 @@ TEST_F(MapBrowser, GatewayPageGivesAReadyMapAtTheStoredCentre)
               QStringLiteral("true"));
 }
 
-TEST_F(MapBrowser, OnFlyPageGivesAReadyMapAtLocalhost)
+TEST_F(MapBrowser, OnFlyPageGivesAReadyMapAtTheServiceOrigin)
 {
     maps->MapSettings()->WorkMode = wmOnFly;
     const auto statuses = build();
     const std::vector<Status> expected{{0, 0}, {0, 2}, {0, 4}};
     EXPECT_EQ(statuses, expected);
     EXPECT_TRUE(TGoMaps::MapReady);
-    EXPECT_EQ(page()->url().host(), QStringLiteral("localhost"));
+    EXPECT_EQ(page()->url().host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(page()->url().port(), service->baseUrl().port());
     EXPECT_EQ(evaluate(QStringLiteral("map.getCenter().lat()")), QStringLiteral("37.864555"));
 }
 
@@ -302,6 +304,11 @@ TEST_F(MapBrowser, PageCannotLeaveItsOriginsOrOpenWindows)
                           .arg(outside.url(QStringLiteral("/x.html")).toString()));
     maps->ExecJScript(QStringLiteral("location.href = 'file:///etc/hostname';"));
     TGMWaits::WaitWithMessages(300);
+    // Nor a document the page makes itself, which would inherit its bridge.
+    maps->ExecJScript(QStringLiteral("location.href = URL.createObjectURL(new Blob("
+                                     "['<p>x</p>'], {type: 'text/html'}));"));
+    TGMWaits::WaitWithMessages(300);
+    EXPECT_EQ(page()->url(), before);
     maps->ExecJScript(QStringLiteral("location.href = '%1';")
                           .arg(outside.url(QStringLiteral("/elsewhere.html")).toString()));
     TGMWaits::WaitWithMessages(300);
@@ -319,6 +326,45 @@ TEST_F(MapBrowser, PageCannotLeaveItsOriginsOrOpenWindows)
     TGMWaits::WaitUntil([&] { return !objects.isEmpty(); }, 3000);
     QObject::disconnect(conn);
     EXPECT_EQ(objects, QStringLiteral("external"));
+}
+
+// The navigation rule itself, for every kind of navigation and frame.
+class NavigationProbe : public TGMWebPage
+{
+public:
+    using TGMWebPage::acceptNavigationRequest;
+};
+
+TEST(MapPageNavigation, RefusesDocumentsThePageMakesItself)
+{
+    NavigationProbe probe;
+    probe.IsAllowedAddress = [](const QUrl &url) {
+        return url.scheme() == QLatin1String("blob") || url.scheme() == QLatin1String("data")
+               || url.host() == QLatin1String("127.0.0.1");
+    };
+    const struct
+    {
+        const char *url;
+        bool accepted;
+    } cases[] = {
+        {"blob:http://127.0.0.1:47615/3f2a1c9e-0000-4000-8000-000000000000", false},
+        {"BLOB:http://127.0.0.1:47615/3f2a1c9e-0000-4000-8000-000000000000", false},
+        {"blob:null/3f2a1c9e-0000-4000-8000-000000000000", false},
+        {"data:text/html,<p>x</p>", false},
+        {"http://127.0.0.1:47615/harita.html", true},
+        {"http://example.com/", false},
+        {"about:blank", true},
+    };
+    for (const auto &c : cases)
+        for (const bool mainFrame : {true, false})
+            for (const auto type :
+                 {QWebEnginePage::NavigationTypeLinkClicked, QWebEnginePage::NavigationTypeTyped,
+                  QWebEnginePage::NavigationTypeOther}) {
+                EXPECT_EQ(
+                    probe.acceptNavigationRequest(QUrl(QLatin1String(c.url)), type, mainFrame),
+                    c.accepted)
+                    << c.url << " main frame " << mainFrame << " type " << int(type);
+            }
 }
 
 } // namespace

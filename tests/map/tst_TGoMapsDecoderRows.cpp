@@ -171,6 +171,49 @@ TEST_P(DecoderRows, BadNumbersFailTheCallAndLeaveTheSlots)
     EXPECT_TRUE(events.isEmpty());
 }
 
+TEST_P(DecoderRows, PixelPositionsOutsideIntFailTheCall)
+{
+    TGoMaps *m = maps.get();
+    auto log = [this](const QString &line) { events << line; };
+    auto xy = [=](const char *name) {
+        return [=](QObject *, double, double, int x, int y) {
+            log(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(x).arg(y));
+        };
+    };
+    QObject::connect(m, &TGoMaps::OnMapMouseMove, m, xy("move"));
+    QObject::connect(m, &TGoMaps::OnMapMouseOver, m, xy("over"));
+    QObject::connect(m, &TGoMaps::OnMapMouseOut, m, xy("out"));
+    QObject::connect(m, &TGoMaps::OnMapRightClick, m, [=](QObject *, int x, int y) {
+        log(QStringLiteral("right %1 %2").arg(x).arg(y));
+    });
+    const char *bad[] = {"nan", "NaN", "inf", "-inf", "1e300", "-1e300", "3e10", "2147483648"};
+    for (const char *value : bad) {
+        const QString v = num(value);
+        for (const char *action : {"mousemove", "mouseover", "mouseout"}) {
+            EXPECT_THROW(m->DecodeJScript("map", action, num("37.5"), num("32.5"), v, "4"),
+                         std::invalid_argument)
+                << action << " x=" << value;
+            EXPECT_THROW(m->DecodeJScript("map", action, num("37.5"), num("32.5"), "3", v),
+                         std::invalid_argument)
+                << action << " y=" << value;
+        }
+        m->DecodeJScript("map", "mouseover", "1", "2", "3", "4");
+        events.clear();
+        EXPECT_THROW(m->DecodeJScript("map", "singlerightclick", v, "2", "", ""),
+                     std::invalid_argument)
+            << value;
+        EXPECT_THROW(m->DecodeJScript("map", "singlerightclick", "1", v, "", ""),
+                     std::invalid_argument)
+            << value;
+        EXPECT_TRUE(events.isEmpty()) << value;
+    }
+    // Fractions and the ends of the range still arrive.
+    events.clear();
+    m->DecodeJScript("map", "mousemove", "1", "2", num("10.7"), num("-2147483648"));
+    m->DecodeJScript("map", "singlerightclick", num("2147483647"), num("-0.5"), "", "");
+    EXPECT_EQ(events, (QStringList{"move 10 -2147483648", "right 2147483647 0"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, DecoderRows, ::testing::Values("C", "tr_TR"));
 
 } // namespace

@@ -82,12 +82,12 @@ TEST_F(MapHost, DesignTimeComponentNeverTouchesAPage)
     EXPECT_FALSE(TGoMaps::MapReady);
 }
 
-TEST_F(MapHost, LoadHTMLStringsShowsBlankLocalhostPageFirstWhenNotReady)
+TEST_F(MapHost, LoadHTMLStringsShowsBlankPageOfTheServiceOriginFirstWhenNotReady)
 {
     TGoMaps::MapReady = false;
     maps->LoadHTMLStrings(QStringLiteral("<p>x</p>"));
     EXPECT_EQ(host->pageTexts, (QStringList{QString(), QStringLiteral("<p>x</p>")}));
-    EXPECT_EQ(host->pageAddresses.first(), QUrl(QStringLiteral("http://localhost/")));
+    EXPECT_EQ(host->pageAddresses.first(), QUrl(QStringLiteral("http://127.0.0.1:5000/")));
     TGoMaps::MapReady = true;
     maps->LoadHTMLStrings(QStringLiteral("<p>y</p>"));
     EXPECT_EQ(host->pageTexts.last(), QStringLiteral("<p>y</p>"));

@@ -7,6 +7,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QLocale>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,16 @@ public:
         : TComponentWrapper(o)
     {}
     Q_INVOKABLE QString Collide() const { return QStringLiteral("method"); }
+};
+
+// A widget like the map component: its own members and the toolkit's many others.
+class MapWidget : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int Zoom READ Zoom)
+public:
+    int Zoom() const { return 7; }
+    Q_INVOKABLE QString Echo(const QString &text) const { return text; }
 };
 
 class Dispatch : public ::testing::Test
@@ -111,6 +122,28 @@ TEST_F(Dispatch, MethodsPropertiesAndComponentsResolve)
     const auto found = dispatch->Invoke(idOf("FindComponent"), {"KAYIT"});
     ASSERT_TRUE(found.Object);
     EXPECT_EQ(found.Object->Instance()->ClassName(), QStringLiteral("QObject"));
+}
+
+TEST(DispatchOfAWidget, PublishesOnlyTheObjectsOwnMembers)
+{
+    MapWidget widget;
+    widget.setObjectName(QStringLiteral("Harita"));
+    TAutoObjectDispatch dispatch(new TComponentWrapper(&widget), true);
+    QList<int> ids;
+    ASSERT_EQ(dispatch.GetIDsOfNames({"echo"}, ids), TAutoObjectDispatch::S_OK);
+    EXPECT_EQ(dispatch.Invoke(ids.first(), {"a"}).Value.toString(), QStringLiteral("a"));
+    ASSERT_EQ(dispatch.GetIDsOfNames({"Zoom"}, ids), TAutoObjectDispatch::S_OK);
+    EXPECT_EQ(dispatch.Invoke(ids.first(), {}).Value.toInt(), 7);
+    ASSERT_EQ(dispatch.GetIDsOfNames({"ClassName"}, ids), TAutoObjectDispatch::S_OK);
+    // The toolkit's slots and properties of the widget and of QObject stay out of reach.
+    const char *toolkit[]
+        = {"close",      "hide",    "show",       "setEnabled",  "setStyleSheet", "grab",
+           "setVisible", "raise",   "update",     "repaint",     "setFocus",      "deleteLater",
+           "objectName", "enabled", "styleSheet", "windowTitle", "geometry",      "visible"};
+    for (const char *name : toolkit) {
+        EXPECT_EQ(dispatch.GetIDsOfNames({name}, ids), TAutoObjectDispatch::DISP_E_UNKNOWNNAME)
+            << name;
+    }
 }
 
 TEST_F(Dispatch, PropertyWriteNeedsThePutMarkerAndOneValue)

@@ -15,6 +15,8 @@
 
 #include <QFile>
 #include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
@@ -30,54 +32,38 @@
 
 namespace {
 
-// Serves /page.html, /js/… (map-service modules, Leaflet), /scripts/… (the component's
-// page helpers) and /fixtures/… from the source tree.
-class FileServer : public QTcpServer
+// The page's files beside the geodata paths on the one test server, as the map service
+// serves them (the page gets no cross-origin access): /page.html, /js/… (map-service
+// modules, Leaflet), /scripts/… (the component's page helpers) and /fixtures/… from the
+// source tree.
+void AnswerFile(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
-public:
-    FileServer()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection())
-                connect(s, &QTcpSocket::readyRead, s, [s] { Answer(s); });
-        });
+    const QString path = request.url().path();
+    const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
+    QString file;
+    if (path.contains(QLatin1String("..")))
+        file.clear();
+    else if (path == QLatin1String("/page.html"))
+        file = root + QStringLiteral("/tests/fixtures/directions/page.html");
+    else if (path.startsWith(QLatin1String("/fixtures/")))
+        file = root + QStringLiteral("/tests") + path;
+    else if (path.startsWith(QLatin1String("/js/vendor/leaflet/")))
+        file = root + QStringLiteral("/node_modules/leaflet/dist/") + path.mid(19);
+    else if (path.startsWith(QLatin1String("/js/")))
+        file = root + QStringLiteral("/platform/mapservice") + path;
+    else if (path.startsWith(QLatin1String("/scripts/")))
+        file = root + QStringLiteral("/map") + path;
+    QFile f(file);
+    if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        responder.write(QHttpServerResponder::StatusCode::NotFound);
+        return;
     }
-
-private:
-    static void Answer(QTcpSocket *s)
-    {
-        const QByteArray request = s->readAll();
-        const QString path = QString::fromLatin1(request.split(' ').value(1)).section('?', 0, 0);
-        const QString root = QStringLiteral(KOLVETRA_SOURCE_DIR);
-        QString file;
-        if (path.contains(QLatin1String("..")))
-            file.clear();
-        else if (path == QLatin1String("/page.html"))
-            file = root + QStringLiteral("/tests/fixtures/directions/page.html");
-        else if (path.startsWith(QLatin1String("/fixtures/")))
-            file = root + QStringLiteral("/tests") + path;
-        else if (path.startsWith(QLatin1String("/js/vendor/leaflet/")))
-            file = root + QStringLiteral("/node_modules/leaflet/dist/") + path.mid(19);
-        else if (path.startsWith(QLatin1String("/js/")))
-            file = root + QStringLiteral("/platform/mapservice") + path;
-        else if (path.startsWith(QLatin1String("/scripts/")))
-            file = root + QStringLiteral("/map") + path;
-        QFile f(file);
-        QByteArray body, head;
-        if (!file.isEmpty() && f.open(QIODevice::ReadOnly)) {
-            body = f.readAll();
-            const QByteArray type = file.endsWith(".js")    ? "text/javascript"
-                                    : file.endsWith(".css") ? "text/css"
-                                    : file.endsWith(".kml") ? "application/vnd.google-earth.kml+xml"
-                                                            : "text/html; charset=utf-8";
-            head = "HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\n";
-        } else {
-            head = "HTTP/1.0 404 Not Found\r\n";
-        }
-        s->write(head + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        s->disconnectFromHost();
-    }
-};
+    const QByteArray type = file.endsWith(".js")    ? "text/javascript"
+                            : file.endsWith(".css") ? "text/css"
+                            : file.endsWith(".kml") ? "application/vnd.google-earth.kml+xml"
+                                                    : "text/html; charset=utf-8";
+    responder.write(f.readAll(), type);
+}
 
 // Runs the statements in the page and routes what the page reports, as the map component
 // does: direction and GeoXML messages to their collections, the map's answers to slots.
@@ -211,12 +197,12 @@ protected:
         GeoServices::TGeoServiceSettings settings;
         settings.gazetteerFile = TestPaths::fixture(QStringLiteral("geo/places.txt"));
         GeoServices::RegisterGeoServices(geo, settings);
-        const quint16 geoPort = geo.listen(QHostAddress::LocalHost, 0);
+        geo.setMissingHandler(&AnswerFile);
+        geoPort = geo.listen(QHostAddress::LocalHost, 0);
         ASSERT_NE(geoPort, 0);
-        ASSERT_TRUE(files.listen(QHostAddress::LocalHost, 0));
         view.resize(800, 600);
         view.show();
-        view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(files.serverPort())));
+        view.load(QUrl(QStringLiteral("http://127.0.0.1:%1/page.html").arg(geoPort)));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return host.Eval(QStringLiteral("window.pageReady === true")).toBool(); }, 20000))
             << "the page did not load its modules";
@@ -235,7 +221,7 @@ protected:
     }
 
     QHttpServer geo;
-    FileServer files;
+    quint16 geoPort = 0;
     QWebEngineView view;
     PageHost host{view.page()};
     TDirections directions{&host, &host};
@@ -311,8 +297,7 @@ TEST_F(DirectionsBrowser, RoutesGeocodingAndGeoXMLLayers)
 
     // A KML file served on loopback loads, and ZoomGeoXML fits the map to it.
     TGeoXML *layer = geoxmls.Add();
-    layer->SetURL(
-        QStringLiteral("http://127.0.0.1:%1/fixtures/geoxml/route.kml").arg(files.serverPort()));
+    layer->SetURL(QStringLiteral("http://127.0.0.1:%1/fixtures/geoxml/route.kml").arg(geoPort));
     layer->SetShow(true);
     ASSERT_TRUE(host.WaitFor([&] { return layer->Loaded(); })) << host.Error.toStdString();
     EXPECT_EQ(host.GeoXMLLoads, std::vector<int>{0});
@@ -326,8 +311,7 @@ TEST_F(DirectionsBrowser, RoutesGeocodingAndGeoXMLLayers)
 
     // A document that is not there never reports a load.
     TGeoXML *missing = geoxmls.Add();
-    missing->SetURL(
-        QStringLiteral("http://127.0.0.1:%1/fixtures/geoxml/yok.kml").arg(files.serverPort()));
+    missing->SetURL(QStringLiteral("http://127.0.0.1:%1/fixtures/geoxml/yok.kml").arg(geoPort));
     missing->SetShow(true);
     EXPECT_TRUE(host.WaitFor(
         [&] { return host.Eval(missing->Name() + QStringLiteral(".hasLoaded()")).toBool(); }));

@@ -111,6 +111,28 @@ TEST_F(JoinedDirections, StatusQueryIsAnsweredThroughTheDecoderOrTimesOut)
     EXPECT_EQ(host->statements.size(), 1);
 }
 
+TEST_F(JoinedDirections, StepMagnificationIsRaisedWithTheDirectionAsSender)
+{
+    maps->Directions()->Add();
+    TDirection *d = maps->Directions()->Add();
+    d->SetRoutes({QStringLiteral("A"), QStringLiteral("B")});
+    d->SetShow(true);
+    const QString n = d->Name();
+    Page(n, QStringLiteral("addwaypoint"), QStringLiteral("37.87,32.48"), QStringLiteral("A"));
+    Page(n, QStringLiteral("addwaypoint"), QStringLiteral("37.51,34.05"), QStringLiteral("B"));
+    host->onStatement = [this](const QString &s) {
+        if (s.contains(QStringLiteral("'map', 'returndirectionstatus', errorcode")))
+            Page(QStringLiteral("map"), QStringLiteral("returndirectionstatus"),
+                 QStringLiteral("1"));
+    };
+    std::vector<TOverlayItem *> senders;
+    TGoMaps *m = maps.get();
+    QObject::connect(m, &TGoMaps::OnDirectionMapBlowup, m,
+                     [&](TOverlayItem *sender) { senders.push_back(sender); });
+    d->ShowStepMapBlowup(0);
+    EXPECT_EQ(senders, std::vector<TOverlayItem *>{d});
+}
+
 TEST_F(JoinedDirections, GeoXMLLoadBecomesTheSignal)
 {
     TGeoXML *g = maps->GeoXMLs()->Add();

@@ -2,6 +2,8 @@
 // statements, info windows, the click confirmation and the drag callbacks.
 #include "tests/map/overlays/FakeOverlayOwner.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,6 +329,72 @@ TEST_F(MarkerTest, DraggingChangedWhileHiddenTakesEffectWhenShown)
     m->SetShow(true);
     EXPECT_EQ(owner.Statements,
               QStringList({Named("map.addOverlay(NAME);", m), "mmanager.refresh();"}));
+}
+
+// The dragging state the marker's page object has after `statements`: its creation sets
+// it, enableDragging and disableDragging change it.
+bool PageDraggable(const QStringList &statements, const QString &name)
+{
+    bool draggable = false;
+    for (const QString &s : statements) {
+        const qsizetype created = s.lastIndexOf(name + QStringLiteral(" = new GMarker("));
+        const qsizetype enabled = s.lastIndexOf(name + QStringLiteral(".enableDragging();"));
+        const qsizetype disabled = s.lastIndexOf(name + QStringLiteral(".disableDragging();"));
+        const qsizetype last = std::max({created, enabled, disabled});
+        if (last < 0)
+            continue;
+        if (last == created)
+            draggable = s.indexOf(QStringLiteral(", draggable: true"), created) > 0;
+        else
+            draggable = last == enabled;
+    }
+    return draggable;
+}
+
+TEST_F(MarkerTest, HiddenMarkerRecreatedBetweenDraggingChangesIsShownWithItsOwnState)
+{
+    // Every way a hidden marker's page object is made anew, with the dragging changed
+    // before and after it: once shown, the page object drags as the marker says.
+    const struct
+    {
+        const char *name;
+        std::function<void(TMarker *, int)> recreate;
+    } recreations[] = {
+        {"hint", [](TMarker *m, int n) { m->SetHint(QStringLiteral("ipucu %1").arg(n)); }},
+        {"zIndex", [](TMarker *m, int n) { m->SetzIndex(10 + n); }},
+        {"icon", [](TMarker *m, int n) { m->Icon().SetColor(100 + n); }},
+        {"page build",
+         [this](TMarker *, int) { owner.Statements << overlays.Markers().CreationStatements(); }},
+        {"batch end",
+         [this](TMarker *m, int) {
+             overlays.Markers().BeginUpdate();
+             m->SetDraggable(!m->Draggable());
+             m->SetDraggable(!m->Draggable());
+             m->SetLatitude(m->Latitude() + 1);
+             overlays.Markers().EndUpdate();
+         }},
+    };
+    int n = 0;
+    for (const auto &r : recreations)
+        for (const bool start : {false, true})
+            for (const int before : {0, 1, 2})
+                for (const int after : {0, 1, 2}) {
+                    TMarker *m = NewMarker();
+                    m->SetDraggable(start);
+                    QStringList page = overlays.Markers().CreationStatements();
+                    owner.Reset();
+                    for (int i = 0; i < before; ++i)
+                        m->SetDraggable(!m->Draggable());
+                    r.recreate(m, ++n);
+                    for (int i = 0; i < after; ++i)
+                        m->SetDraggable(!m->Draggable());
+                    m->SetShow(true);
+                    page << owner.Statements;
+                    EXPECT_EQ(PageDraggable(page, m->Name()), m->Draggable())
+                        << r.name << " start " << start << " before " << before << " after "
+                        << after;
+                    owner.Reset();
+                }
 }
 
 TEST_F(MarkerTest, UpdateIconRecreatesHiddenMarkerWithoutAddingIt)

@@ -5,6 +5,8 @@
 #include "tests/support/TestPaths.h"
 
 #include "tests/support/QtPrinters.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHttpServer>
@@ -43,11 +45,23 @@ public:
         fPort = fServer.listen(QHostAddress::LocalHost, 0);
     }
 
-    Answer get(const QString &pathAndQuery)
+    QHttpServer &server() { return fServer; }
+
+    QNetworkReply *start(const QString &pathAndQuery)
     {
-        QNetworkRequest request(
-            QUrl(QStringLiteral("http://127.0.0.1:%1").arg(fPort) + pathAndQuery));
-        QNetworkReply *reply = fNetwork.get(request);
+        return fNetwork.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(fPort) + pathAndQuery)));
+    }
+
+    Answer get(const QString &pathAndQuery, const QByteArray &method = "GET")
+    {
+        QNetworkReply *reply
+            = method == "GET"
+                  ? start(pathAndQuery)
+                  : fNetwork.sendCustomRequest(
+                      QNetworkRequest(
+                          QUrl(QStringLiteral("http://127.0.0.1:%1").arg(fPort) + pathAndQuery)),
+                      method, QByteArray("x=1"));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(15000, &loop, &QEventLoop::quit);
@@ -180,6 +194,48 @@ TEST(TGeoServices, DirectionsThroughAFailingRouter)
     const QJsonObject o = service.get(QStringLiteral("/directions?wp=1,1&wp=2,2")).json();
     EXPECT_EQ(o["Status"].toObject()["code"].toInt(), 500);
     EXPECT_EQ(router.requests().size(), 1);
+}
+
+TEST(TGeoServices, ASlowRouterHoldsUpNothingElse)
+{
+    // A router that takes the request and never answers (within the test).
+    FakeHttpServer router{QByteArray()};
+    TGeoServiceSettings settings;
+    settings.routerUrl = router.url();
+    settings.timeoutMs = 60000;
+    Service service(settings);
+    service.server().route(QStringLiteral("/file"), [] { return QByteArray("ok"); });
+    QNetworkReply *slow = service.start(QStringLiteral("/directions?wp=1,1&wp=2,2"));
+    QElapsedTimer waited;
+    waited.start();
+    while (router.requests().isEmpty() && waited.elapsed() < 15000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(router.requests().size(), 1);
+
+    // Meanwhile the server answers its other paths, geocoding included.
+    const Answer file = service.get(QStringLiteral("/file"));
+    EXPECT_EQ(file.status, 200);
+    EXPECT_EQ(file.body, QByteArray("ok"));
+    const Answer place = service.get(QStringLiteral("/geocode?q=Konya"));
+    EXPECT_EQ(place.status, 200);
+    EXPECT_EQ(place.json()["Status"].toObject()["code"].toInt(), 200);
+    EXPECT_FALSE(slow->isFinished());
+}
+
+TEST(TGeoServices, PathsAnswerGetOnly)
+{
+    Service service;
+    for (const char *path :
+         {"/geocode?q=Konya", "/geocode/reverse?lat=37.87&lng=32.48", "/directions?wp=1,1&wp=2,2",
+          "/xmlwebservices2/elevation_service.asmx/getElevation?X_Value=32.5"
+          "&Y_Value=37.5"}) {
+        EXPECT_EQ(service.get(QLatin1String(path)).status, 200) << path;
+        for (const QByteArray method : {"POST", "PUT", "DELETE"}) {
+            const Answer a = service.get(QLatin1String(path), method);
+            EXPECT_NE(a.status, 200) << method.constData() << " " << path;
+            EXPECT_FALSE(a.body.contains("Status")) << method.constData() << " " << path;
+        }
+    }
 }
 
 TEST(TGeoServices, ElevationPathAndKeys)

@@ -1,10 +1,11 @@
-// The embedded map service: what it serves for each path, and how it claims its port
-// (its own, or a running instance's, or none when a stranger holds the port).
+// The embedded map service: what it serves for each path, how it claims its port (never
+// trusting whatever else holds it), and what its gate refuses before reading it.
 #include "platform/mapservice/TMapService.h"
 #include "platform/mapservice/TMapServiceContent.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SilentServer.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -109,16 +110,13 @@ TEST(ServiceContent, UnknownAndClimbingPathsAreNotFound)
         EXPECT_EQ(serviceContent(QLatin1String(path), base, {}).status, 404) << path;
 }
 
-QByteArray get(const QUrl &url, const QByteArray &path)
+// Sends `request` to the service and reads one answer: its head, then Content-Length
+// bytes (the server may keep the connection open), or up to the close.
+QByteArray exchange(QTcpSocket &socket, const QByteArray &request)
 {
-    QTcpSocket socket;
-    socket.connectToHost(url.host(), quint16(url.port()));
-    if (!socket.waitForConnected(3000))
-        return {};
-    socket.write("GET " + path + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    // The server keeps the connection open: read the header, then Content-Length bytes.
+    socket.write(request);
     QByteArray answer;
-    while (socket.waitForReadyRead(3000)) {
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000)) {
         answer += socket.readAll();
         const qsizetype end = answer.indexOf("\r\n\r\n");
         if (end < 0)
@@ -130,24 +128,245 @@ QByteArray get(const QUrl &url, const QByteArray &path)
         if (answer.size() - end - 4 >= length)
             break;
     }
-    return answer;
+    return answer + socket.readAll();
 }
 
-TEST(MapServiceServer, AnswersOnLoopbackAndSharesItsPortWithASecondInstance)
+QByteArray hostOf(const QUrl &url)
+{
+    return "127.0.0.1:" + QByteArray::number(url.port());
+}
+
+QByteArray get(const QUrl &url, const QByteArray &path, const QByteArray &extra = {})
+{
+    QTcpSocket socket;
+    socket.connectToHost(url.host(), quint16(url.port()));
+    if (!socket.waitForConnected(3000))
+        return {};
+    return exchange(socket, "GET " + path + " HTTP/1.1\r\nHost: " + hostOf(url) + "\r\n" + extra
+                                + "Connection: close\r\n\r\n");
+}
+
+bool waitForClose(QTcpSocket &socket)
+{
+    while (socket.state() == QAbstractSocket::ConnectedState)
+        if (!socket.waitForReadyRead(5000) && socket.state() == QAbstractSocket::ConnectedState)
+            return false;
+    return true;
+}
+
+TEST(MapServiceServer, AnswersOnLoopback)
 {
     TMapService first;
     ASSERT_TRUE(first.start(0));
-    EXPECT_TRUE(first.isOwnServer());
     EXPECT_EQ(first.baseUrl().host(), QStringLiteral("127.0.0.1"));
     const QByteArray page = get(first.baseUrl(), "/harita.html");
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200")) << page.left(40).constData();
     EXPECT_TRUE(page.contains("GMap2"));
     EXPECT_TRUE(get(first.baseUrl(), "/nothing").startsWith("HTTP/1.1 404"));
+}
 
+// A program on the configured port that answers every request like the service does.
+class Impostor : public QTcpServer
+{
+public:
+    Impostor()
+    {
+        listen(QHostAddress::LocalHost, 0);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    const QByteArray body = pingText() + "\n<html>GMap2</html>";
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                });
+        });
+    }
+};
+
+TEST(MapServiceServer, APortHeldByAnotherProgramIsNeverTrusted)
+{
+    // Neither a second instance's service nor a program that only answers like one is
+    // trusted with the map page: the port counts as taken.
+    TMapService first;
+    ASSERT_TRUE(first.start(0));
     TMapService second;
-    ASSERT_TRUE(second.start(quint16(first.baseUrl().port())));
-    EXPECT_FALSE(second.isOwnServer());
-    EXPECT_EQ(second.gatewayUrl(), first.gatewayUrl());
+    EXPECT_FALSE(second.start(quint16(first.baseUrl().port())));
+    EXPECT_FALSE(second.isRunning());
+
+    Impostor impostor;
+    TMapService service;
+    EXPECT_FALSE(service.start(impostor.serverPort()));
+    EXPECT_FALSE(service.isRunning());
+    ASSERT_TRUE(service.start(0));
+    EXPECT_NE(service.baseUrl().port(), int(impostor.serverPort()));
+}
+
+TEST(MapServiceServer, RefusesAtOnceWhatItNeverAnswers)
+{
+    // Each head announces a body of 1 GiB that never comes: the answer must not wait for it.
+    TMapService service;
+    ASSERT_TRUE(service.start(0));
+    const QByteArray host = hostOf(service.baseUrl());
+    const QByteArray huge = "Content-Length: 1073741824\r\n";
+    const struct
+    {
+        QByteArray head;
+        const char *status;
+    } cases[] = {
+        {"POST /harita.html HTTP/1.1\r\nHost: " + host + "\r\n" + huge, "405"},
+        {"POST /nothing HTTP/1.1\r\nHost: " + host + "\r\n" + huge, "405"},
+        {"POST /geocode?q=Konya HTTP/1.1\r\nHost: " + host + "\r\n" + huge, "405"},
+        {"PUT /directions?wp=1,2&wp=3,4 HTTP/1.1\r\nHost: " + host + "\r\n" + huge, "405"},
+        {"DELETE /geocode/reverse?lat=1&lng=2 HTTP/1.1\r\nHost: " + host + "\r\n", "405"},
+        {"OPTIONS /harita.html HTTP/1.1\r\nHost: " + host + "\r\nOrigin: http://example.com\r\n",
+         "405"},
+        {"GET /harita.html HTTP/1.1\r\nHost: " + host + "\r\n" + huge, "400"},
+        {"GET /jsapi HTTP/1.1\r\nHost: " + host + "\r\nTransfer-Encoding: chunked\r\n", "400"},
+        // Only the service's own address: a site that renamed itself to 127.0.0.1 (DNS
+        // rebinding) still sends its own name.
+        {"GET /harita.html HTTP/1.1\r\nHost: attacker.example:"
+             + QByteArray::number(service.baseUrl().port()) + "\r\n",
+         "403"},
+        {"GET /harita.html HTTP/1.1\r\nHost: localhost:"
+             + QByteArray::number(service.baseUrl().port()) + "\r\n",
+         "403"},
+        {"GET /harita.html HTTP/1.1\r\nHost: 127.0.0.1:1\r\n", "403"},
+        {"GET /harita.html HTTP/1.1\r\n", "403"},
+        {"GET /harita.html HTTP/1.1\r\nHost: " + host + "\r\nHost: " + host + "\r\n", "400"},
+        {"GET /harita.html HTTP/1.1\r\nHost: " + host + "\r\nX: " + QByteArray(20000, 'a') + "\r\n",
+         "431"},
+    };
+    for (const auto &c : cases) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(service.baseUrl().port()));
+        ASSERT_TRUE(socket.waitForConnected(3000));
+        const QByteArray answer = exchange(socket, c.head + "\r\n");
+        EXPECT_TRUE(answer.startsWith(QByteArray("HTTP/1.1 ") + c.status))
+            << c.head.left(60).constData() << " -> " << answer.left(40).constData();
+        EXPECT_FALSE(answer.contains("GMap2"));
+        EXPECT_TRUE(waitForClose(socket)) << c.head.left(60).constData();
+    }
+    // The same connection that sent a good request may not send a bad one after it.
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(service.baseUrl().port()));
+    ASSERT_TRUE(socket.waitForConnected(3000));
+    EXPECT_TRUE(exchange(socket, "GET /jsapi HTTP/1.1\r\nHost: " + host + "\r\n\r\n")
+                    .startsWith("HTTP/1.1 200"));
+    EXPECT_TRUE(exchange(socket, "POST /jsapi HTTP/1.1\r\nHost: " + host + "\r\n" + huge + "\r\n")
+                    .startsWith("HTTP/1.1 405"));
+}
+
+TEST(MapServiceServer, SendsNoCrossOriginPermission)
+{
+    TMapService service;
+    ASSERT_TRUE(service.start(0));
+    const char *paths[]
+        = {"/harita.html", "/js/maps.js", "/nothing", "/chart?chst=nothing",
+           "/xmlwebservices2/elevation_service.asmx/getElevation?X_Value=1&Y_Value=2"};
+    for (const char *path : paths) {
+        const QByteArray answer
+            = get(service.baseUrl(), path, "Origin: http://example.com\r\n").toLower();
+        ASSERT_TRUE(answer.startsWith("http/1.1 ")) << path;
+        EXPECT_FALSE(answer.contains("access-control-")) << path;
+    }
+}
+
+QByteArray jsapiRequest(const TMapService &service)
+{
+    return "GET /jsapi HTTP/1.1\r\nHost: " + hostOf(service.baseUrl()) + "\r\n\r\n";
+}
+
+// Asks until a connection is served instead of refused (at most 15 s).
+bool servedAgain(const TMapService &service)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000) {
+        QTcpSocket next;
+        next.connectToHost(QHostAddress::LocalHost, quint16(service.baseUrl().port()));
+        if (next.waitForConnected(3000)
+            && exchange(next, jsapiRequest(service)).startsWith("HTTP/1.1 200"))
+            return true;
+    }
+    return false;
+}
+
+TEST(MapServiceServer, CapsTheConnections)
+{
+    TMapService service;
+    TGateLimits limits;
+    limits.maxConnections = 2;
+    service.setLimits(limits);
+    ASSERT_TRUE(service.start(0));
+    const quint16 port = quint16(service.baseUrl().port());
+
+    QTcpSocket first, second, third;
+    for (QTcpSocket *s : {&first, &second}) {
+        s->connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(s->waitForConnected(3000));
+        EXPECT_TRUE(exchange(*s, jsapiRequest(service)).startsWith("HTTP/1.1 200"));
+    }
+    third.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(third.waitForConnected(3000));
+    EXPECT_TRUE(exchange(third, jsapiRequest(service)).startsWith("HTTP/1.1 503"));
+    EXPECT_TRUE(waitForClose(third));
+
+    // A closed connection makes room (once the service has seen it go).
+    first.disconnectFromHost();
+    EXPECT_TRUE(servedAgain(service)) << "no room made";
+}
+
+TEST(MapServiceServer, ClosesIdleConnections)
+{
+    TMapService service;
+    TGateLimits limits;
+    limits.idleTimeoutMs = 200;
+    service.setLimits(limits);
+    ASSERT_TRUE(service.start(0));
+    QTcpSocket answered, silent, halfHead;
+    for (QTcpSocket *s : {&answered, &silent, &halfHead}) {
+        s->connectToHost(QHostAddress::LocalHost, quint16(service.baseUrl().port()));
+        ASSERT_TRUE(s->waitForConnected(3000));
+    }
+    EXPECT_TRUE(exchange(answered, jsapiRequest(service)).startsWith("HTTP/1.1 200"));
+    halfHead.write("GET /jsapi HTTP/1.1\r\nHo");
+    EXPECT_TRUE(waitForClose(answered));
+    EXPECT_TRUE(waitForClose(silent));
+    EXPECT_TRUE(waitForClose(halfHead));
+}
+
+TEST(RequestGate, CapsBodiesOnThePathsThatTakeThem)
+{
+    TRequestGate gate;
+    ASSERT_TRUE(gate.listen(QHostAddress::LocalHost, 0));
+    gate.acceptBodies(QStringLiteral("/upload"));
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(gate.serverPort()) + "\r\n";
+    const struct
+    {
+        QByteArray head;
+        int verdict;
+        qint64 body;
+    } cases[] = {
+        {"POST /upload HTTP/1.1\r\n" + host + "Content-Length: 1000", 0, 1000},
+        {"PUT /upload?x=1 HTTP/1.1\r\n" + host + "Content-Length: 262144", 0, 262144},
+        {"POST /upload HTTP/1.1\r\n" + host + "Content-Length: 262145", 413, 0},
+        {"POST /upload HTTP/1.1\r\n" + host + "Content-Length: -1", 400, 0},
+        {"POST /upload HTTP/1.1\r\n" + host + "Content-Length: 1\r\nContent-Length: 2", 400, 0},
+        {"POST /upload HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked", 411, 0},
+        {"POST /upload/x HTTP/1.1\r\n" + host + "Content-Length: 1", 405, 0},
+        {"GET /upload HTTP/1.1\r\n" + host, 0, 0},
+        {"GET http://127.0.0.1:" + QByteArray::number(gate.serverPort()) + "/jsapi HTTP/1.1\r\n"
+             + host,
+         0, 0},
+        {"GET jsapi HTTP/1.1\r\n" + host, 400, 0},
+        {"GET /jsapi\r\n" + host, 400, 0},
+    };
+    for (const auto &c : cases) {
+        qint64 body = -1;
+        EXPECT_EQ(gate.judge(c.head, &body), c.verdict) << c.head.constData();
+        EXPECT_EQ(body, c.body) << c.head.constData();
+    }
 }
 
 TEST(MapServiceServer, PortHeldByAStrangerIsAFailure)
