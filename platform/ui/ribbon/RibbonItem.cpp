@@ -112,6 +112,23 @@ RibbonItem::RibbonItem(RibbonItemKind kind, const QString &name, const QString &
             if (fKind == RibbonItemKind::SubMenu)
                 emit clicked(this);
             rebuildMenu();
+            // A gallery opened from the keyboard is used with it: the arrows move between
+            // the pictures, Space or Enter picks one.
+            if (fKind == RibbonItemKind::Gallery) {
+                QMetaObject::invokeMethod(
+                    fMenu,
+                    [this] {
+                        const QList<QToolButton *> pictures = fMenu->findChildren<QToolButton *>();
+                        QToolButton *first = nullptr;
+                        for (QToolButton *b : pictures) {
+                            if (!first || b->isChecked())
+                                first = b;
+                        }
+                        if (first && fMenu->isVisible())
+                            first->setFocus(Qt::PopupFocusReason);
+                    },
+                    Qt::QueuedConnection);
+            }
         });
         rebuildMenu();
     }
@@ -239,6 +256,13 @@ void RibbonItem::addImage(const QIcon &image, int tag, const QString &caption)
     rebuildMenu();
 }
 
+QString RibbonItem::imageName(int index) const
+{
+    const QString caption = fImages.at(index).caption;
+    return caption.isEmpty() ? QStringLiteral("%1 %2").arg(this->caption()).arg(index + 1)
+                             : caption;
+}
+
 void RibbonItem::setSelectedTag(int tag)
 {
     fSelectedTag = tag;
@@ -319,6 +343,7 @@ void RibbonItem::rebuildMenu()
             b->setIconSize(QSize(32, 32));
             b->setAutoRaise(true);
             b->setToolTip(fImages[i].caption);
+            b->setAccessibleName(imageName(i));
             b->setCheckable(fAllowDeselect);
             b->setChecked(fAllowDeselect && fImages[i].tag == fSelectedTag);
             connect(b, &QToolButton::clicked, this, [this, i] {
