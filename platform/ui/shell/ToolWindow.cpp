@@ -25,6 +25,8 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
         fHeader->setObjectName(QStringLiteral("Baslik"));
         fHeader->setFixedHeight(o.headerHeight);
         fHeader->setAlignment(Qt::AlignCenter);
+        // The picture writes the caption; screen readers read it from here.
+        fHeader->setAccessibleName(o.caption);
         layout->addWidget(fHeader);
     }
     fBody = new QWidget(this);
@@ -38,8 +40,21 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
             move(r.topLeft());
         }
     }
+    if (owner) {
+        // The application ends by closing the owner (the main window); the windows still
+        // open are closed after it, on the way out, and must be kept as open.
+        owner->window()->installEventFilter(this);
+    }
     if (!o.storeKey.isEmpty()) {
-        fStore.addWindow(this, o.stored);
+        QStringList stored = o.stored;
+        const bool keepsVisible = stored.removeAll(PropertyStore::Visible) > 0;
+        fStore.addWindow(this, stored);
+        if (keepsVisible) {
+            fStore.addValue(
+                o.name, PropertyStore::Visible,
+                [this] { return fOwnerClosed ? fOpenWhenOwnerClosed : isVisible(); },
+                [this](const QVariant &v) { setVisible(v.toBool()); });
+        }
         fStore.restore();
     }
 }
@@ -58,6 +73,19 @@ void ToolWindow::FormActivate()
 void ToolWindow::FormHide()
 {
     emit hidden();
+}
+
+bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (parentWidget() && watched == parentWidget()->window()) {
+        if (event->type() == QEvent::Hide && !fOwnerClosed) {
+            fOwnerClosed = true;
+            fOpenWhenOwnerClosed = isVisible();
+        } else if (event->type() == QEvent::Show) {
+            fOwnerClosed = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ToolWindow::changeEvent(QEvent *event)

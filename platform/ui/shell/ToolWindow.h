@@ -49,6 +49,7 @@ signals:
     void hidden();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -57,6 +58,10 @@ private:
     PropertyStore fStore;
     QLabel *fHeader = nullptr;
     QWidget *fBody;
+    // Whether the window was open when its owner was last hidden (closed), kept as its
+    // visibility from then on until the owner is shown again.
+    bool fOwnerClosed = false;
+    bool fOpenWhenOwnerClosed = false;
 };
 
 } // namespace Platform

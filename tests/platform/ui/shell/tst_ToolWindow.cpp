@@ -32,8 +32,8 @@ ToolWindow::Options ListOptions()
 class Derived : public ToolWindow
 {
 public:
-    explicit Derived(const Options &o)
-        : ToolWindow(o, nullptr)
+    explicit Derived(const Options &o, QWidget *owner = nullptr)
+        : ToolWindow(o, owner)
     {
         sizeAtCreation = size();
         visibleAtCreation = isVisible();
@@ -89,6 +89,42 @@ TEST_F(ToolWindowTest, ClosedAtExitStaysClosed)
     }
     Derived again(ListOptions());
     EXPECT_FALSE(again.isVisible());
+}
+
+// As in the application: the list window belongs to the main window; closing the main
+// window ends the application, which closes every window still open on its way out, and the
+// windows are destroyed after that.
+TEST_F(ToolWindowTest, OpenWhenTheOwnerIsClosedReopensWhereItWas)
+{
+    const QPoint place(120, 90);
+    struct Case
+    {
+        const char *what;
+        bool closedByUser;
+    } cases[] = {{"left open", false}, {"closed with its close box first", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QWidget owner;
+            owner.show();
+            Derived w(ListOptions(), &owner);
+            w.show();
+            w.move(place);
+            if (c.closedByUser)
+                w.close();
+            owner.close();
+            w.close(); // the application's quit closes the windows left open
+            EXPECT_FALSE(w.isVisible());
+        } // w saved here, while its owner still exists
+        QWidget owner;
+        Derived again(ListOptions(), &owner);
+        EXPECT_EQ(again.visibleAtCreation, !c.closedByUser);
+        owner.show();
+        EXPECT_EQ(again.isVisible(), !c.closedByUser);
+        if (!c.closedByUser) {
+            EXPECT_EQ(again.pos(), place);
+        }
+    }
 }
 
 TEST_F(ToolWindowTest, TellsWhenShownAndWhenHidden)
