@@ -5,6 +5,7 @@
 #include "app/Resimler.h"
 #include "app/SeritKurulum.h"
 #include "app/Yardimcilar.h"
+#include "features/NoktaIslemleri.h"
 #include "platform/ui/Localiser.h"
 #include "platform/ui/ribbon/Ribbon.h"
 #include "platform/ui/shell/ErrorHandler.h"
@@ -62,7 +63,7 @@ protected:
 } // namespace
 
 TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
-                         TGoMaps::TCreateMode haritaKipi)
+                         TGoMaps::TCreateMode haritaKipi, TScriptHost *host)
     : QMainWindow(parent)
     , fProgramKlasoru(programKlasoru)
 {
@@ -110,10 +111,11 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     setCentralWidget(merkez);
 
     // The map control: size 0 x 0 until the map reports that it is ready.
-    Harita = new THarita(Panel, nullptr, haritaKipi);
+    Harita = new THarita(Panel, host, haritaKipi);
     Harita->setObjectName(QStringLiteral("Harita"));
     Harita->setGeometry(0, 0, 0, 0);
     HaritaAyarla();
+    Noktalar = new Kolvetra::NoktaIslemleri(Serit, Harita, this);
 
     connect(Serit, &Platform::Ribbon::activeTabChanged, this,
             [this] { Platform::ErrorHandler::run([this] { SeritTabChanged(); }); });
@@ -122,6 +124,8 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     Bagla(A(QStringLiteral("A_YolTarifleri")), &TF_Kolvetra::TarifleriAcKapat);
     Bagla(A(QStringLiteral("A_Raporlar")), &TF_Kolvetra::RaporlariAcKapat);
     Bagla(A(QStringLiteral("A_ProgramHakkinda")), &TF_Kolvetra::A_ProgramHakkindaClick);
+    GorunumBagla();
+    NoktalariBagla();
 
     Kolvetra::TarifKomutlariniAyarla = [this](bool enabled) { TarifKomutlari(enabled); };
 
@@ -182,10 +186,15 @@ void TF_Kolvetra::FormAktif()
 {
     if (Kolvetra::KayitlarYuklendi)
         return;
+    // Points, regions and route plans fill the map's collections in this order; the page
+    // built next draws them all.
     std::exception_ptr hata;
     try {
-        if (KayitlariOlustur)
-            KayitlariOlustur();
+        Noktalar->NoktalariOlustur();
+        if (BolgeleriOlustur)
+            BolgeleriOlustur();
+        if (YolPlanlariniOlustur)
+            YolPlanlariniOlustur();
     } catch (...) {
         hata = std::current_exception();
     }
@@ -251,14 +260,6 @@ void TF_Kolvetra::FormClose()
     TamEkranCik();
 }
 
-void TF_Kolvetra::TamEkranCik()
-{
-    // The window-level side of leaving full-screen mode; the platform has no taskbar
-    // window to give back.
-    if (windowState() & Qt::WindowFullScreen)
-        showNormal();
-}
-
 void TF_Kolvetra::DurumDegisiklik(QObject *, int, int Status)
 {
     const bool hazir = Status == 4;
@@ -281,8 +282,7 @@ void TF_Kolvetra::HaritaSec(QObject *, double Latitude, double Longitude)
         A(QString::fromUtf8(n))->setEnabled(false);
     Kolvetra::SonEnlem = Latitude;
     Kolvetra::SonBoylam = Longitude;
-    if (HalkaGizle)
-        HalkaGizle();
+    Noktalar->HalkaGizle();
     if (BolgeYokEt)
         BolgeYokEt();
 }

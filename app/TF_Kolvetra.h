@@ -14,9 +14,13 @@
 class QLabel;
 class QTabBar;
 
-namespace Kolvetra::Ui {
+namespace Kolvetra {
+class NoktaIslemleri;
+namespace Ui {
 class Localiser;
 }
+} // namespace Kolvetra
+class TScriptHost;
 namespace Platform {
 class Ribbon;
 class RibbonItem;
@@ -35,8 +39,10 @@ public:
 
     // programKlasoru: the folder of the executable (the localisation file is below it).
     // haritaKipi: DesignTime makes a map control that never loads a page (window tests).
+    // host: the map's script host (taken over; null = the browser engine), for tests.
     explicit TF_Kolvetra(const QString &programKlasoru, QWidget *parent = nullptr,
-                         TGoMaps::TCreateMode haritaKipi = TGoMaps::RunTime);
+                         TGoMaps::TCreateMode haritaKipi = TGoMaps::RunTime,
+                         TScriptHost *host = nullptr);
     ~TF_Kolvetra() override;
 
     Kolvetra::Ui::Localiser *cxdil;
@@ -62,11 +68,22 @@ public:
     // Whether the Earth plug-in is installed (it never is on this platform).
     bool IsGoogleEarthPluginInstalled() const { return false; }
 
-    // Steps that other parts of the application fill in: putting the stored records on
-    // the map at the first activation, hiding the selection ring and the region handles.
-    std::function<void()> KayitlariOlustur;
-    std::function<void()> HalkaGizle;
+    // The point routines (markers, selection ring, point commands of the ribbon).
+    Kolvetra::NoktaIslemleri *Noktalar;
+
+    // Steps that the region and route-plan routines fill in: putting their records on the
+    // map at the first activation (after the points), selecting a region by its polygon and
+    // hiding the region's corner handles.
+    std::function<void()> BolgeleriOlustur;
+    std::function<void()> YolPlanlariniOlustur;
+    std::function<void(int Index)> BolgeSec;
     std::function<void()> BolgeYokEt;
+
+    // Window bounds saved when full-screen mode is entered.
+    int EskiSol = 0;
+    int EskiUst = 0;
+    int EskiGenislik = 0;
+    int EskiYukseklik = 0;
 
 public slots:
     void FormYarat();
@@ -82,6 +99,14 @@ public slots:
     void TarifleriAcKapat();
     void RaporlariAcKapat();
     void A_ProgramHakkindaClick();
+
+    // Map view commands.
+    void ArayuzDegistir();
+    void TamEkran();
+    void Zoom();
+    void HaritaTipiDegistir();
+    void KatmanDurum();
+    void AraBul();
 
 signals:
     // The main window was closed: the application ends.
@@ -101,6 +126,9 @@ private:
     void AcKapat(const QString &toggle);
     void TarifKomutlari(bool enabled);
     void TamEkranCik();
+    // The point items of the ribbon and the map's marker events reach the point routines.
+    void NoktalariBagla();
+    void GorunumBagla();
 
     QString fProgramKlasoru;
     bool fHaritaHazir = false;

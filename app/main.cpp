@@ -5,6 +5,7 @@
 #include "app/Resimler.h"
 #include "app/TF_Kolvetra.h"
 #include "app/TF_ProgramHakkinda.h"
+#include "features/NoktaIslemleri.h"
 #include "features/TD_Kolvetra_Gorsel.h"
 #include "features/TF_Bolgeler.h"
 #include "features/TF_Kayit_Bolgeler.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<void, std::function<void(void *)>> KoprusuBirak(
         &HaritaKoprusu, [&](void *) { D_Kolvetra_Veri.SetHarita(nullptr); });
     Platform::ErrorHandler::run([&] { D_Kolvetra_Veri.DataModuleCreate(); });
+    F_Kolvetra.Noktalar->VeriBagla(&D_Kolvetra_Veri);
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
     TF_Noktalar F_Noktalar(&F_Kolvetra);
     TF_Bolgeler F_Bolgeler(&F_Kolvetra);
@@ -78,6 +80,7 @@ int main(int argc, char **argv)
     TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
+    F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Bolgeler"), &F_Bolgeler);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_YolTarifleri"), &F_YolPlanlari);

@@ -6,12 +6,19 @@
 
 #include <QObject>
 
+namespace Kolvetra::Ui {
+class InputTaskDialog;
+}
+
 class TD_Kolvetra_Gorsel : public QObject
 {
     Q_OBJECT
 public:
     explicit TD_Kolvetra_Gorsel(QObject *parent = nullptr);
     ~TD_Kolvetra_Gorsel() override;
+
+    // The address-search dialog's texts, icons and box.
+    static void AraBulAyarla(Kolvetra::Ui::InputTaskDialog &AraBul);
 
     // Keeps the mail export settings under "Ana Sayfa/Mail Ayarları".
     Platform::PropertyStore MailAyarlari;

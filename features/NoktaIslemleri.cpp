@@ -1,0 +1,336 @@
+// The point routines of the main window. Records and markers meet through indexm: a
+// marker click finds its record by it, a post copies the record to the marker at it (the
+// data module's after-post callback). The three markers without a record (the address
+// search, the excluded picture and the region corner handles) are told apart by their
+// picture address alone.
+#include "features/NoktaIslemleri.h"
+
+#include "features/NoktaAdresleri.h"
+#include "map/THarita.h"
+#include "map/overlays/TCircle.h"
+#include "map/overlays/TMarker.h"
+#include "map/overlays/TMarkers.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/BuiltinTemplates.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/ribbon/Ribbon.h"
+#include "platform/ui/ribbon/RibbonItem.h"
+#include "store/KolvetraDurum.h"
+#include "store/TD_Kolvetra_Veri.h"
+
+#include <QLocale>
+#include <cmath>
+#include <stdexcept>
+
+namespace Kolvetra {
+
+namespace {
+
+// The nine point items that a selection enables.
+const char *const NoktaOgeleri[]
+    = {"A_Kaydirma",       "A_NoktaBicimleri",  "A_NoktaGenislik", "A_NoktaYukseklik",
+       "A_NoktaBilgileri", "A_MailGonderNokta", "A_RaporuAc",      "A_NoktaDuzenle",
+       "A_NoktaSil"};
+
+Db::Field &alan(Db::Query &q, const char *name)
+{
+    return q.FieldByName(QString::fromLatin1(name));
+}
+
+} // namespace
+
+NoktaIslemleri::NoktaIslemleri(Platform::Ribbon *serit, THarita *harita, QWidget *pencere)
+    : QObject(pencere)
+    , fSerit(serit)
+    , fHarita(harita)
+    , fPencere(pencere)
+{
+    KartGoster = [this](const QString &Enlem, const QString &Boylam, const QString &Tanim,
+                        const QString &Bilgi, const QString &Adres) {
+        QString hata;
+        std::optional<ReportTemplate> sablon
+            = BuiltinTemplates::load(QStringLiteral("NoktaBilgileri"), &hata);
+        if (!sablon)
+            throw std::runtime_error(hata.toStdString());
+        const std::pair<const char *, QString> kutular[] = {
+            {"Enlem", Enlem}, {"Boylam", Boylam}, {"Tanim", Tanim}, {"Bilgi", Bilgi},
+            {"Adres", Adres}};
+        // Each box shows its value through a variable of its own name: a value is shown as it
+        // is, and brackets in a caption are never read as an expression of the report.
+        ReportEngine rapor;
+        for (const auto &[ad, metin] : kutular) {
+            const QString isim = QString::fromLatin1(ad);
+            if (ReportObject *o = sablon->findObject(isim))
+                o->text = QLatin1Char('[') + isim + QLatin1Char(']');
+            rapor.setVariable(isim, metin);
+        }
+        rapor.setTemplate(*sablon);
+        if (!rapor.prepare(&hata))
+            throw std::runtime_error(hata.toStdString());
+        auto *onizleme = new ReportPreview(rapor.prepared(), fPencere);
+        onizleme->setAttribute(Qt::WA_DeleteOnClose);
+        onizleme->setWindowTitle(QStringLiteral("Nokta Bilgileri"));
+        onizleme->show();
+    };
+}
+
+NoktaIslemleri::~NoktaIslemleri() = default;
+
+Platform::RibbonItem *NoktaIslemleri::A(const char *name) const
+{
+    Platform::RibbonItem *item = fSerit->item(QString::fromLatin1(name));
+    if (!item)
+        throw std::logic_error(std::string("The ribbon has no item ") + name);
+    return item;
+}
+
+QString NoktaIslemleri::SayiYazisi(double value)
+{
+    return QLocale().toString(value, 'g', 15);
+}
+
+void NoktaIslemleri::NoktalariOlustur()
+{
+    if (!fVeri)
+        return;
+    Db::Query &q = *fVeri->Q_Noktalar;
+    if (!q.Active())
+        return;
+    TMarkers &markers = *fHarita->Markers();
+    // Every indexm of the start goes to the file in one transaction: one disk sync for all.
+    Db::Transaction islem(*fVeri->LocalVeri);
+    int i = 0;
+    std::exception_ptr ilkHata;
+    for (q.First(); !q.Eof(); q.Next(), ++i) {
+        try {
+            TMarker *m = markers.Add();
+            m->SetDraggable(alan(q, "drag").AsBoolean());
+            m->SetShow(alan(q, "show").AsBoolean());
+            m->Icon().SetIconType(itCustom);
+            m->Icon().SetWidth(alan(q, "iconwidth").AsInteger());
+            m->Icon().SetHeight(alan(q, "iconheight").AsInteger());
+            m->Icon().SetImageURL(alan(q, "iconcustomimage").AsString());
+            m->SetLatitude(alan(q, "latitude").AsFloat());
+            m->SetLongitude(alan(q, "longitude").AsFloat());
+            q.Edit();
+            alan(q, "indexm").SetValue(markers.Count() - 1);
+            q.Post();
+            m->UpdateIcon();
+        } catch (...) {
+            // The next record is put on the map all the same; the first error is shown.
+            if (!ilkHata)
+                ilkHata = std::current_exception();
+            if (q.State() != Db::DatasetState::Browse)
+                q.Cancel();
+        }
+    }
+    islem.Commit();
+    q.First();
+    if (ilkHata)
+        std::rethrow_exception(ilkHata);
+}
+
+void NoktaIslemleri::NoktaEkle(int ResimId)
+{
+    Db::Query &q = *fVeri->Q_Noktalar;
+    q.Append();
+    if (ResimId >= 0 && ResimId <= 14) {
+        alan(q, "iconheight").SetValue(35);
+        alan(q, "iconwidth").SetValue(22);
+        alan(q, "iconcustomimage").SetValue(HazirIkonAdresi(ResimId));
+    } else if (ResimId == 15) {
+        alan(q, "iconheight").SetValue(32);
+        alan(q, "iconwidth").SetValue(32);
+        alan(q, "iconcustomimage").SetValue(LogoAdresi());
+    }
+    alan(q, "latitude").SetValue(SonEnlem);
+    alan(q, "longitude").SetValue(SonBoylam);
+    alan(q, "show").SetValue(true);
+    alan(q, "drag").SetValue(true);
+    alan(q, "caption").SetValue(QStringLiteral("Yeni Nokta"));
+    alan(q, "hint").SetValue(QStringLiteral("Yeni Nokta"));
+    q.Post();
+}
+
+bool NoktaIslemleri::KayitBul(int Index)
+{
+    return fVeri && fVeri->Q_Noktalar->Active()
+           && fVeri->Q_Noktalar->Locate(QStringLiteral("indexm"), Index);
+}
+
+void NoktaIslemleri::NoktaSec(int Index)
+{
+    SeciliNokta = Index;
+    TMarkers &markers = *fHarita->Markers();
+    if (!KayitlarYuklendi || Index < 0 || Index >= markers.Count())
+        return;
+    TMarker *m = markers.Items(Index);
+    const QString resim = m->Icon().ImageURL();
+    if (resim == AraBulAdresi() || resim == HaricAdresi())
+        return;
+    if (!KayitBul(Index))
+        return;
+    for (const char *n : NoktaOgeleri)
+        A(n)->setEnabled(true);
+    fSerit->setActiveTab(fSerit->tab(QStringLiteral("rt_noktalar")));
+    A("A_Kaydirma")->setDown(m->Draggable());
+    fSecimYaziliyor = true;
+    A("A_NoktaGenislik")->setValue(m->Icon().Width());
+    A("A_NoktaYukseklik")->setValue(m->Icon().Height());
+    fSecimYaziliyor = false;
+    HalkaOlustur(m->Latitude(), m->Longitude());
+}
+
+void NoktaIslemleri::NoktaYerDegistir(int Index, double, double)
+{
+    TMarkers &markers = *fHarita->Markers();
+    if (Index < 0 || Index >= markers.Count())
+        return;
+    TMarker *m = markers.Items(Index);
+    const QString resim = m->Icon().ImageURL();
+    if (resim == CubukAdresi()) {
+        if (BolgeKoseTasi)
+            BolgeKoseTasi(Index, m->Latitude(), m->Longitude());
+        return;
+    }
+    if (resim == AraBulAdresi()) {
+        m->SetHint(fHarita->GetAddress(m->Latitude(), m->Longitude()).Address);
+        m->UpdateIcon();
+        return;
+    }
+    HalkaOlustur(m->Latitude(), m->Longitude());
+    if (!KayitBul(markers.IndexOf(m)))
+        return;
+    const double enlem = m->Latitude(), boylam = m->Longitude();
+    Duzenle([&] {
+        alan(*fVeri->Q_Noktalar, "latitude").SetValue(enlem);
+        alan(*fVeri->Q_Noktalar, "longitude").SetValue(boylam);
+    });
+}
+
+void NoktaIslemleri::Duzenle(const std::function<void()> &degistir)
+{
+    Db::Query &q = *fVeri->Q_Noktalar;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    q.Edit();
+    degistir();
+    q.Post();
+}
+
+void NoktaIslemleri::NoktaBicimDegistir(int Tag)
+{
+    if (Tag < 0 || Tag > 14)
+        return;
+    Duzenle([&] {
+        Db::Query &q = *fVeri->Q_Noktalar;
+        alan(q, "iconcustomimage").SetValue(HazirIkonAdresi(Tag));
+        alan(q, "iconwidth").SetValue(22);
+        alan(q, "iconheight").SetValue(35);
+    });
+}
+
+void NoktaIslemleri::NoktaGenislikDegistir()
+{
+    if (fSecimYaziliyor)
+        return;
+    const int deger = int(std::lround(A("A_NoktaGenislik")->value()));
+    Duzenle([&] { alan(*fVeri->Q_Noktalar, "iconwidth").SetValue(deger); });
+}
+
+void NoktaIslemleri::YukseklikDegistir()
+{
+    if (fSecimYaziliyor)
+        return;
+    const int deger = int(std::lround(A("A_NoktaYukseklik")->value()));
+    Duzenle([&] { alan(*fVeri->Q_Noktalar, "iconheight").SetValue(deger); });
+}
+
+void NoktaIslemleri::TasinabilirlikDegistir()
+{
+    const bool tasinir = A("A_Kaydirma")->isDown();
+    Duzenle([&] { alan(*fVeri->Q_Noktalar, "drag").SetValue(tasinir); });
+}
+
+void NoktaIslemleri::NoktaDuzenle()
+{
+    Db::Query &q = *fVeri->Q_Noktalar;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    q.Edit();
+    if (KayitPenceresi)
+        KayitPenceresi();
+    // However the window was closed, what it changed is kept.
+    if (q.State() != Db::DatasetState::Browse)
+        q.Post();
+}
+
+void NoktaIslemleri::NoktaSil()
+{
+    Db::Query &q = *fVeri->Q_Noktalar;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    q.Delete();
+}
+
+void NoktaIslemleri::NoktaBilgileri()
+{
+    TMarkers &markers = *fHarita->Markers();
+    if (SeciliNokta < 0 || SeciliNokta >= markers.Count())
+        return;
+    TMarker *m = markers.Items(SeciliNokta);
+    const QString adres = fHarita->GetAddress(m->Latitude(), m->Longitude()).Address;
+    if (KartGoster)
+        KartGoster(SayiYazisi(m->Latitude()), SayiYazisi(m->Longitude()), m->Icon().Caption(),
+                   m->Hint(), adres);
+}
+
+void NoktaIslemleri::HalkaOlustur(double Latitude, double Longitude)
+{
+    TCircles &circles = *fHarita->Circles();
+    if (circles.Count() == 0)
+        circles.Add();
+    TCircle *c = circles.Items(0);
+    c->SetCenterLatitude(Latitude);
+    c->SetCenterLongitude(Longitude);
+    c->SetVertexs(48);
+    c->SetStrokeColor(255);
+    c->SetStrokeWeight(5);
+    c->SetStrokeOpacity(0.8);
+    c->SetRadius(0.2);
+    c->SetFillColor(16777215);
+    c->SetFillOpacity(0.5);
+    c->SetShow(true);
+    c->UpdateCircle();
+}
+
+void NoktaIslemleri::HalkaGizle()
+{
+    TCircles &circles = *fHarita->Circles();
+    if (circles.Count() == 0)
+        return;
+    TCircle *c = circles.Items(0);
+    c->SetShow(false);
+    c->UpdateCircle();
+}
+
+TMarker *NoktaIslemleri::AramaIsaretiEkle(double Latitude, double Longitude)
+{
+    TMarker *m = fHarita->Markers()->Add();
+    m->SetLatitude(Latitude);
+    m->SetLongitude(Longitude);
+    m->Icon().SetIconType(itCustom);
+    m->Icon().SetImageURL(AraBulAdresi());
+    m->SetHint(fHarita->GetAddress(Latitude, Longitude).Address);
+    m->SetShow(true);
+    m->SetDraggable(true);
+    m->Icon().SetWidth(32);
+    m->Icon().SetHeight(32);
+    m->UpdateIcon();
+    return m;
+}
+
+} // namespace Kolvetra
+
+#include "moc_NoktaIslemleri.cpp"
