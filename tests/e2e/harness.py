@@ -78,15 +78,15 @@ def find_all(root, predicate, max_depth=40):
                 found.append(node)
         except Exception:
             continue
-        if depth < max_depth and role_name(node) not in _LEAF_ROLES:
+        if depth < max_depth and (depth == 0 or role_name(node) not in _LEAF_ROLES):
             stack.extend((c, depth + 1) for c in reversed(children(node)))
     return found
 
 
-def find(root, name, roles=None, showing=True):
+def find(root, name, roles=None, showing=True, any_name=False):
     """The first node under root with this name (and one of these roles)."""
     def match(node):
-        if node.name != name:
+        if not any_name and node.name != name:
             return False
         if roles and role_name(node) not in roles:
             return False
@@ -192,11 +192,31 @@ class Kolvetra:
     def tab(self, name):
         return self.control(name, ("page tab",))
 
+    def show_tab(self, name):
+        """Makes the ribbon tab active, as a click on it does."""
+        tab = self.tab(name)
+        do_action(tab, "press", "click")
+        wait_for(f"the tab '{name}' active",
+                 lambda: states(tab).contains(pyatspi.STATE_SELECTED), 10)
+
+    def press_key(self, key_name):
+        """Presses a key as the keyboard does (it goes to the window with the focus)."""
+        from gi.repository import Atspi
+
+        code = {"Return": 36, "space": 65}[key_name]
+        Atspi.generate_keyboard_event(code, None, Atspi.KeySynthType.PRESSRELEASE)
+
     def press(self, name, within=None):
         node = self.control(name, within=within)
         check(states(node).contains(pyatspi.STATE_ENABLED), f"'{name}' is disabled")
         do_action(node, "press", "click", "toggle", "showmenu")
         return node
+
+    def map_page(self, timeout=60):
+        """The map's web document (the browser engine's accessibility is on)."""
+        return wait_for("the map page", lambda: find(
+            self.main, None, ("document web", "document frame"), showing=False,
+            any_name=True), timeout)
 
     def is_checked(self, node):
         s = states(node)
@@ -241,6 +261,23 @@ def close_window(title):
         d.close()
 
 
+def focus_window(title):
+    """Gives the X window with this title the keyboard focus (no window manager does)."""
+    from Xlib import X, display
+
+    d = display.Display()
+    try:
+        net_name = d.intern_atom("_NET_WM_NAME")
+        for w in top_level_windows(d, d.screen().root):
+            if window_title(d, w, net_name) == title:
+                w.set_input_focus(X.RevertToParent, X.CurrentTime)
+                d.sync()
+                return
+        raise CaseFailure(f"no X window is titled '{title}'")
+    finally:
+        d.close()
+
+
 def x_window_titles():
     from Xlib import display
 
@@ -255,6 +292,15 @@ def x_window_titles():
         return titles
     finally:
         d.close()
+
+
+def rows(database, sql, *args):
+    with sqlite3.connect(database) as db:
+        return db.execute(sql, args).fetchall()
+
+
+def is_enabled(node):
+    return states(node).contains(pyatspi.STATE_ENABLED)
 
 
 def table_rows(database, table):

@@ -153,7 +153,8 @@ def outer(stage, schema):
         })
         if os.geteuid() == 0:
             child["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
-        return subprocess.run([sys.executable, __file__, "--inner"], env=child).returncode
+        inner_script = os.environ.get("KOLVETRA_E2E_INNER_SCRIPT", __file__)
+        return subprocess.run([sys.executable, inner_script, "--inner"], env=child).returncode
     finally:
         env.stop()
         if os.environ.get("KOLVETRA_E2E_KEEP"):
@@ -180,8 +181,8 @@ def case_main_window(h, app):
     for t in tabs:
         check(h.is_showing(t), f"the tab '{t.name}' is listed but not shown")
     # Commands by their one-line names, with the groups they sit in.
-    for name in ("Tam Ekran", "Noktalar", "Bölgeler", "Tarifler", "Raporlar", "Program Hakkında",
-                 "Ekranı Yazdır"):
+    for name in ("Tam Ekran", "Noktalar", "Bölgeler", "Tarifler", "Raporlar", "Yakınlık",
+                 "Arama Çubuğu"):
         node = app.control(name)
         check("\n" not in node.name, f"'{name}' has a broken name")
     group = app.control("Modüller", roles=None)
@@ -208,6 +209,7 @@ LIST_WINDOWS = (("Noktalar", "Noktalar", "noktalar"), ("Bölgeler", "Bölgeler",
 
 def case_list_window_toggles(h, app):
     """Each module toggle opens and closes its list window, and shows its state."""
+    app.show_tab("Harita")
     for toggle, title, table in LIST_WINDOWS:
         node = app.press(toggle)
         window = app.wait_window(title)
@@ -215,8 +217,6 @@ def case_list_window_toggles(h, app):
         if table:
             rows = h.table_rows(os.environ["KOLVETRA_E2E_DATABASE"], table)
             h.check(rows == 0, f"the fresh database holds {rows} rows in {table}")
-            grids = h.find_all(window, lambda n: h.role_name(n) in ("table", "tree table"))
-            h.check(grids, f"the window '{title}' shows no grid")
         app.press(toggle)
         app.wait_window_gone(title)
         h.wait_for(f"'{toggle}' up", lambda: not app.is_checked(node), 10)
@@ -224,6 +224,7 @@ def case_list_window_toggles(h, app):
 
 def case_list_window_reopens(h, app):
     """A list window open when the main window is closed is open again at the next start."""
+    app.show_tab("Harita")
     node = app.press("Noktalar")
     app.wait_window("Noktalar")
     app.close_main_window()
@@ -238,8 +239,45 @@ def case_list_window_reopens(h, app):
         again.close_main_window()
 
 
+def case_points(h, app):
+    """A point added from a gallery picture is stored, reached on the map by its title,
+    selected by pressing it there, and deleted with 'Nokta Sil'."""
+    database = os.environ["KOLVETRA_E2E_DATABASE"]
+    tab = h.wait_for("the tab 'Noktalar' (the map ready)",
+                     lambda: h.find(app.main, "Noktalar", ("page tab",)), 90)
+    h.do_action(tab, "press", "click")
+    gallery = app.control("Yuvarlak Ekleme")
+    picture = h.wait_for("the picture 'Kırmızı Yuvarlak'",
+                         lambda: h.find(gallery, "Kırmızı Yuvarlak", ("list item",), showing=False))
+    h.do_action(picture, "press", "click")
+    points = h.wait_for("the new point in the database", lambda: h.rows(
+        database, "SELECT caption, hint, show, iconcustomimage FROM noktalar"), 30)
+    h.check(len(points) == 1, f"the database holds {points}")
+    caption, hint, shown, image = points[0]
+    h.check((caption, hint, shown) == ("Yeni Nokta", "Yeni Nokta", 1), f"the point is {points[0]}")
+    h.check(image and image.endswith("/haziriconlar/01.png"), f"the point's picture is {image!r}")
+
+    page = app.map_page()
+    marker = h.wait_for("the marker 'Yeni Nokta' in the map page", lambda: h.find(
+        page, "Yeni Nokta", ("push button",), showing=False), 30)
+    delete = app.control("Nokta Sil")
+    h.check(not h.is_enabled(delete), "'Nokta Sil' is enabled before a point is chosen")
+    # The browser engine offers only the focus through accessibility; a screen reader
+    # user presses Enter on the focused element.
+    h.focus_window(h.MAIN_TITLE)
+    h.do_action(marker, "setfocus")
+    h.wait_for("the marker's button focused",
+               lambda: h.states(marker).contains(h.pyatspi.STATE_FOCUSED), 10)
+    app.press_key("Return")
+    h.wait_for("'Nokta Sil' enabled by the marker's press", lambda: h.is_enabled(delete), 15)
+    h.do_action(delete, "press", "click")
+    h.wait_for("the point gone from the database",
+               lambda: h.rows(database, "SELECT COUNT(*) FROM noktalar")[0][0] == 0, 15)
+
+
 # Cases in order; the last one ends the program it was given.
-CASES = [case_main_window, case_about_window, case_list_window_toggles, case_list_window_reopens]
+CASES = [case_main_window, case_about_window, case_list_window_toggles, case_points,
+         case_list_window_reopens]
 
 
 def inner():

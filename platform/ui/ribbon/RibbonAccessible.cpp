@@ -29,6 +29,22 @@ const char *const ItemProperty = "kolvetraRibbonItem";
 
 enum Kind { Button = 1, Tabs, Pages, Group, Page };
 
+// What every interface of this factory is, to tell them from the toolkit's.
+class Ours
+{
+public:
+    virtual ~Ours() = default;
+};
+
+// Change events sent while a widget is being set up make and keep the toolkit's interface
+// for it; once the widget is marked, that one is dropped so that the next query makes ours.
+void Forget(QWidget *widget)
+{
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(widget);
+    if (i && !dynamic_cast<Ours *>(i))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(i));
+}
+
 // Runs f once the event loop is reached again, unless context is gone by then.
 void Later(QObject *context, std::function<void()> f)
 {
@@ -190,7 +206,7 @@ public:
     }
 };
 
-class ButtonAccessible final : public QAccessibleWidget
+class ButtonAccessible final : public QAccessibleWidget, public Ours
 {
 public:
     explicit ButtonAccessible(QToolButton *button)
@@ -339,7 +355,7 @@ public:
 };
 
 // Lists only the tabs that are shown.
-class TabsAccessible final : public QAccessibleWidget
+class TabsAccessible final : public QAccessibleWidget, public Ours
 {
 public:
     explicit TabsAccessible(QTabBar *bar)
@@ -382,7 +398,7 @@ private:
 };
 
 // Only the page of the active tab.
-class PagesAccessible final : public QAccessibleWidget
+class PagesAccessible final : public QAccessibleWidget, public Ours
 {
 public:
     explicit PagesAccessible(QStackedWidget *stack)
@@ -402,6 +418,12 @@ public:
                    ? 0
                    : -1;
     }
+};
+
+class NamedAccessible final : public QAccessibleWidget, public Ours
+{
+public:
+    using QAccessibleWidget::QAccessibleWidget;
 };
 
 QAccessibleInterface *Factory(const QString &, QObject *object)
@@ -427,9 +449,9 @@ QAccessibleInterface *Factory(const QString &, QObject *object)
             return new PagesAccessible(s);
         break;
     case Group:
-        return new QAccessibleWidget(w, QAccessible::Grouping);
+        return new NamedAccessible(w, QAccessible::Grouping);
     case Page:
-        return new QAccessibleWidget(w, QAccessible::Pane);
+        return new NamedAccessible(w, QAccessible::Pane);
     }
     return nullptr;
 }
@@ -455,21 +477,25 @@ void markButton(QWidget *button, RibbonItem *item)
         QObject::connect(item, &QObject::destroyed, button,
                          [button] { button->setProperty(ItemProperty, QVariant()); });
     }
+    Forget(button);
 }
 
 void markTabs(QWidget *tabBar)
 {
     tabBar->setProperty(KindProperty, Tabs);
+    Forget(tabBar);
 }
 
 void markPages(QWidget *stack)
 {
     stack->setProperty(KindProperty, Pages);
+    Forget(stack);
 }
 
 void markGrouping(QWidget *widget)
 {
     widget->setProperty(KindProperty, widget->property("ribbonGroup").toBool() ? Group : Page);
+    Forget(widget);
 }
 
 } // namespace Platform::RibbonAccessible

@@ -83,6 +83,28 @@ private:
     QPointer<const QObject> m_ribbon;
 };
 
+// The pictures of an open gallery. The arrows and Tab move between the pictures, wrapping
+// round; without this the menu holding the panel would take them for its own entries.
+class GalleryPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QList<QToolButton *> pictures
+            = findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        if (pictures.isEmpty())
+            return false;
+        const int at = pictures.indexOf(qobject_cast<QToolButton *>(focusWidget()));
+        const int n = int(pictures.size());
+        const int to = at < 0 ? 0 : (at + (next ? 1 : n - 1)) % n;
+        pictures.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+};
+
 } // namespace
 
 RibbonItem::RibbonItem(RibbonItemKind kind, const QString &name, const QString &caption,
@@ -332,7 +354,7 @@ void RibbonItem::rebuildMenu()
         }
     } else if (fKind == RibbonItemKind::Gallery) {
         fMenu->clear();
-        auto *panel = new QWidget;
+        auto *panel = new GalleryPanel;
         auto *grid = new QGridLayout(panel);
         grid->setContentsMargins(4, 4, 4, 4);
         grid->setSpacing(2);

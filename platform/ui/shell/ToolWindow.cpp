@@ -51,8 +51,7 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
         fStore.addWindow(this, stored);
         if (keepsVisible) {
             fStore.addValue(
-                o.name, PropertyStore::Visible,
-                [this] { return fOwnerClosed ? fOpenWhenOwnerClosed : isVisible(); },
+                o.name, PropertyStore::Visible, [this] { return isOpen(); },
                 [this](const QVariant &v) { setVisible(v.toBool()); });
         }
         fStore.restore();
@@ -77,8 +76,10 @@ void ToolWindow::FormHide()
 
 bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Taken when the owner is asked to close, before its own close handling runs: closing
+    // the main window quits the application, which closes the windows still open at once.
     if (parentWidget() && watched == parentWidget()->window()) {
-        if (event->type() == QEvent::Hide && !fOwnerClosed) {
+        if (event->type() == QEvent::Close) {
             fOwnerClosed = true;
             fOpenWhenOwnerClosed = isVisible();
         } else if (event->type() == QEvent::Show) {
@@ -86,6 +87,14 @@ bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ToolWindow::isOpen() const
+{
+    // An owner that refused to close is still shown: then the window's own state counts.
+    if (fOwnerClosed && !parentWidget()->window()->isVisible())
+        return fOpenWhenOwnerClosed;
+    return isVisible();
 }
 
 void ToolWindow::changeEvent(QEvent *event)

@@ -40,6 +40,10 @@ public:
     QLabel *header() const { return fHeader; }
     QWidget *body() const { return fBody; }
 
+    // Whether the window counts as open for the store: open now, or open when its owner
+    // (the main window) was closed.
+    bool isOpen() const;
+
     // Raised when the window becomes the active window or is hidden.
     virtual void FormActivate();
     virtual void FormHide();
@@ -58,8 +62,7 @@ private:
     PropertyStore fStore;
     QLabel *fHeader = nullptr;
     QWidget *fBody;
-    // Whether the window was open when its owner was last hidden (closed), kept as its
-    // visibility from then on until the owner is shown again.
+    // Whether the window was open when its owner was last asked to close.
     bool fOwnerClosed = false;
     bool fOpenWhenOwnerClosed = false;
 };

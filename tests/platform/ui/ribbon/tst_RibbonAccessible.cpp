@@ -51,8 +51,7 @@ bool OpensMenu(QMenu *menu, const std::function<void()> &press)
     watch.start();
     press();
     // The menu opens once the accessibility call has returned, in a loop of its own.
-    QTest::qWaitFor([&] { return opened; }, 3000);
-    return opened;
+    return QTest::qWaitFor([&] { return opened; }, 3000);
 }
 
 // The place an item is shown in: its view in a group, else its button in the quick-access
@@ -152,8 +151,9 @@ TEST_F(RibbonAccessibleTest, EveryItemHasAOneLineNameARoleAndAnActionThatRunsIts
             EXPECT_EQ(action, QAccessibleActionInterface::showMenuAction());
             QSignalSpy clicks(item, &RibbonItem::clicked);
             EXPECT_TRUE(OpensMenu(item->menu(), [&] { a->doAction(action); }));
-            if (item->kind() == Kind::SubMenu)
+            if (item->kind() == Kind::SubMenu) {
                 EXPECT_EQ(clicks.count(), 1); // its owner fills the lists it holds
+            }
             break;
         }
         case Kind::SpinEdit:

@@ -2,12 +2,14 @@
 // saved when destroyed, and telling when they are activated and hidden.
 #include "platform/ui/shell/ToolWindow.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Platform::PropertyStore;
@@ -91,9 +93,24 @@ TEST_F(ToolWindowTest, ClosedAtExitStaysClosed)
     EXPECT_FALSE(again.isVisible());
 }
 
-// As in the application: the list window belongs to the main window; closing the main
-// window ends the application, which closes every window still open on its way out, and the
-// windows are destroyed after that.
+// The main window as the application has it: closing it quits, and the quit closes every
+// window still open at once, before the main window itself is hidden.
+class Owner : public QWidget
+{
+public:
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (onClose)
+            onClose();
+        QWidget::closeEvent(event);
+    }
+};
+
+// As in the application: the list window belongs to the main window and is destroyed
+// after the main window was closed.
 TEST_F(ToolWindowTest, OpenWhenTheOwnerIsClosedReopensWhereItWas)
 {
     const QPoint place(120, 90);
@@ -105,15 +122,15 @@ TEST_F(ToolWindowTest, OpenWhenTheOwnerIsClosedReopensWhereItWas)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         {
-            QWidget owner;
+            Owner owner;
             owner.show();
             Derived w(ListOptions(), &owner);
+            owner.onClose = [&w] { w.close(); };
             w.show();
             w.move(place);
             if (c.closedByUser)
                 w.close();
             owner.close();
-            w.close(); // the application's quit closes the windows left open
             EXPECT_FALSE(w.isVisible());
         } // w saved here, while its owner still exists
         QWidget owner;
