@@ -27,9 +27,9 @@ void TF_Kolvetra::GorunumBagla()
             [this] { ErrorHandler::run([this] { Zoom(); }); });
     Bagla(A(QStringLiteral("A_BasitGorunum")), &TF_Kolvetra::TamEkran);
     Bagla(A(QStringLiteral("A_AdresAra")), &TF_Kolvetra::AraBul);
-    for (const char *n :
-         {"A_Katmanlar", "A_Resimler", "A_Videolar", "A_Bilgilendirmeler", "A_Yollar", "A_Alanlar",
-          "A_Binalar", "A_Izgara", "A_Gunes", "A_Cizgiler"})
+    for (const char *n : {"A_Katmanlar", "A_Resimler", "A_Videolar", "A_Bilgilendirmeler",
+                          "A_Yollar", "A_Alanlar", "A_Binalar", "A_Izgara", "A_Gunes",
+                          "A_Cizgiler"})
         Bagla(A(QString::fromLatin1(n)), &TF_Kolvetra::KatmanDurum);
     connect(HaritaTipi, &QTabBar::currentChanged, this,
             [this] { ErrorHandler::run([this] { HaritaTipiDegistir(); }); });
@@ -60,18 +60,20 @@ void TF_Kolvetra::NoktalariBagla()
     connect(A(QStringLiteral("A_NoktaYukseklik")), &RibbonItem::valueChanged, this,
             [n] { ErrorHandler::run([n] { n->YukseklikDegistir(); }); });
 
-    connect(Harita, &TGoMaps::OnMarkerClick, this,
-            [n](TOverlayItem *, int Index) { ErrorHandler::run([&] { n->NoktaSec(Index); }); });
+    connect(Harita, &TGoMaps::OnMarkerClick, this, [n](TOverlayItem *, int Index) {
+        ErrorHandler::run([&] { n->NoktaSec(Index); });
+    });
     connect(Harita, &TGoMaps::OnMarkerDragEnd, this,
             [n](TOverlayItem *, int Index, double Latitude, double Longitude) {
                 ErrorHandler::run([&] { n->NoktaYerDegistir(Index, Latitude, Longitude); });
             });
-    connect(Harita, &TGoMaps::OnPolygonClick, this, [this](TOverlayItem *, int Index) {
-        ErrorHandler::run([&] {
-            if (BolgeSec)
-                BolgeSec(Index);
-        });
-    });
+    connect(Harita, &TGoMaps::OnPolygonClick, this,
+            [this](TOverlayItem *, int Index) {
+                ErrorHandler::run([&] {
+                    if (BolgeSec)
+                        BolgeSec(Index);
+                });
+            });
 }
 
 void TF_Kolvetra::ArayuzDegistir()
