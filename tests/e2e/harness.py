@@ -95,6 +95,14 @@ def find(root, name, roles=None, showing=True, any_name=False):
     return nodes[0] if nodes else None
 
 
+def action_names(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
 def do_action(node, *names):
     """Runs the node's action among names (case-insensitive), or its first action."""
     action = node.queryAction()
@@ -212,6 +220,11 @@ class Kolvetra:
         do_action(node, "press", "click", "toggle", "showmenu")
         return node
 
+    def wait_map(self, timeout=90):
+        """Waits until the map has loaded (its record tabs are shown). Until then the program
+        is inside the page's loading wait, where a modal window or a close does not end."""
+        wait_for("the map loaded", lambda: find(self.main, "Noktalar", ("page tab",)), timeout)
+
     def map_page(self, timeout=60):
         """The map's web document (the browser engine's accessibility is on)."""
         return wait_for("the map page", lambda: find(
@@ -241,7 +254,7 @@ def window_title(d, window, net_name):
 
 
 def close_window(title):
-    """Asks the X window with this title to close, as a window manager's close box does."""
+    """Asks the X windows with this title to close, as a window manager's close box does."""
     from Xlib import X, display, protocol  # python3-xlib
 
     d = display.Display()
@@ -249,14 +262,19 @@ def close_window(title):
         net_name = d.intern_atom("_NET_WM_NAME")
         protocols = d.intern_atom("WM_PROTOCOLS")
         delete = d.intern_atom("WM_DELETE_WINDOW")
+        asked = 0
         for w in top_level_windows(d, d.screen().root):
             if window_title(d, w, net_name) == title:
+                attributes = w.get_attributes()
+                if attributes.map_state != X.IsViewable:
+                    continue
                 event = protocol.event.ClientMessage(
                     window=w, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
                 w.send_event(event, event_mask=X.NoEventMask)
-                d.flush()
-                return
-        raise CaseFailure(f"no X window is titled '{title}'")
+                asked += 1
+        d.sync()
+        if not asked:
+            raise CaseFailure(f"no X window on screen is titled '{title}'")
     finally:
         d.close()
 
