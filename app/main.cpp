@@ -47,8 +47,8 @@ int main(int argc, char **argv)
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Platform::Application app(argc, argv);
+    // The application's name only: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("Kolvetra"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kolvetra"));
     // The main window's close ends the application, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -3,6 +3,7 @@
 // the first call into it.
 #include "map/TScriptHostLibrary.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
@@ -62,6 +63,7 @@ void TScriptHostLibrary::Load(const QString &path)
 TScriptHost *TScriptHostLibrary::Create(TGoMaps *component)
 {
     SecureEngineEnvironment();
+    ReadableByScreenReaders();
     ReuseLargeBlocks();
     if (!registeredFactory)
         Load(DefaultPath());
@@ -78,6 +80,14 @@ void TScriptHostLibrary::SecureEngineEnvironment()
         [](const QString &f) { return f.startsWith(QLatin1String("--remote-debugging")); });
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
 #endif
+}
+
+void TScriptHostLibrary::ReadableByScreenReaders()
+{
+    // The browser engine leaves its pages out of the desktop's accessibility tree on Linux
+    // unless asked; it is asked when a screen reader or another client is listening.
+    if (QAccessible::isActive())
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
 }
 
 void TScriptHostLibrary::ReuseLargeBlocks()

@@ -36,6 +36,10 @@ public:
     // builds; called before the engine starts.
     static void SecureEngineEnvironment();
 
+    // Turns on the engine's accessibility when the desktop's is active, so that the map
+    // page can be read and used by screen readers; called before the engine starts.
+    static void ReadableByScreenReaders();
+
     // Lets the process keep freed blocks of up to 32 MiB for reuse instead of handing
     // them back to the system at once. The page calls that carry thousands of statements
     // are megabytes long and copied several times on their way to the engine; with the C

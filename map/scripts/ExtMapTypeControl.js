@@ -51,6 +51,16 @@ ExtMapTypeControl.prototype.button_ = function (html, title) {
     var b = document.createElement('div');
     b.innerHTML = html;
     if (title) b.title = title;
+    // Reached and pressed like a button by screen readers and the keyboard.
+    b.setAttribute('role', 'button');
+    b.setAttribute('aria-label', title || b.textContent);
+    b.tabIndex = 0;
+    b.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter' || e.key === ' ') {
+            e.preventDefault();
+            b.click();
+        }
+    });
     b.style.cssText = 'background:#fff;border:1px solid #000;padding:1px 6px;cursor:pointer;' +
         'text-align:center;min-width:50px;';
     return b;

@@ -226,6 +226,29 @@ QString Grid::cellText(int sourceRow, int column) const
     return index.data(Qt::DisplayRole).toString();
 }
 
+QString Grid::accessibleText(int sourceRow, int column) const
+{
+    if (!m_link || column < 0 || column >= m_columns.size() || sourceRow < 0)
+        return {};
+    const GridColumn &c = m_columns.at(column);
+    const int field = m_model->sourceColumn(column);
+    const QVariant value
+        = field < 0 ? QVariant() : m_link->model()->index(sourceRow, field).data(Qt::EditRole);
+    switch (c.kind) {
+    case GridColumn::Kind::Check:
+        return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
+    case GridColumn::Kind::Image: {
+        // The picture is read by its hint, whether or not the column writes it beside.
+        const GridColumn::ImageValue *entry = c.imageFor(value);
+        return entry ? entry->hint : QString();
+    }
+    case GridColumn::Kind::Text:
+    case GridColumn::Kind::Lookup:
+        break;
+    }
+    return cellText(sourceRow, column);
+}
+
 QByteArray Grid::saveLayout() const
 {
     QByteArray bytes;
@@ -332,6 +355,11 @@ void Grid::rebuildColumns()
             m_model->setColumnText(i, [this, i](int row) { return cellText(row, i); });
     }
     m_view->filterRow()->setColumns(filterable);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (QWidget *edit = m_view->filterRow()->editor(i))
+            edit->setAccessibleName(QStringLiteral("%1 filtresi").arg(m_columns.at(i).caption));
+    }
+    m_model->setAccessibleText([this](int row, int column) { return accessibleText(row, column); });
     m_filterable.clear();
     for (int i = 0; i < filterable.size(); ++i) {
         if (filterable.at(i))

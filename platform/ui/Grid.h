@@ -71,6 +71,9 @@ public:
     int sourceRow(int visibleRow) const;
     // The text a cell shows (lookup text for lookup columns), by dataset row.
     QString cellText(int sourceRow, int column) const;
+    // What a screen reader reads of a cell: the cell's text, the hint of its picture, or
+    // "Evet"/"Hayır" for a check box.
+    QString accessibleText(int sourceRow, int column) const;
 
     // Column order, widths and the filter row's visibility, for the property stores.
     QByteArray saveLayout() const;

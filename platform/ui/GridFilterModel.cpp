@@ -265,6 +265,13 @@ QVariant GridFilterModel::headerData(int section, Qt::Orientation orientation, i
                                         : QVariant();
 }
 
+QVariant GridFilterModel::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::AccessibleTextRole && m_accessibleText && index.isValid())
+        return m_accessibleText(sourceRow(index.row()), index.column());
+    return QAbstractProxyModel::data(index, role);
+}
+
 void GridFilterModel::refilter(bool narrowing)
 {
     beginResetModel();

@@ -29,6 +29,10 @@ public:
     void setHeader(HeaderOf headerOf) { m_headerOf = std::move(headerOf); }
     // How a column's cells read when filtering (default: the source's display text).
     void setColumnText(int column, TextOf textOf);
+    // What screen readers read of a cell (Qt::AccessibleTextRole): the text the grid draws,
+    // where that is not the field's own text (pictures, lookups, check boxes).
+    using CellText = std::function<QString(int sourceRow, int column)>;
+    void setAccessibleText(CellText textOf) { m_accessibleText = std::move(textOf); }
     // Filters a column by the text (empty text: no filter on it). Rows pass when every
     // filtered column contains its text, in any letter case, by Turkish rules.
     void setFilterText(int column, const QString &text);
@@ -55,6 +59,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
     void refilter(bool narrowing);
@@ -71,6 +76,7 @@ private:
     QList<int> m_columnMap;
     bool m_mapped = false;
     HeaderOf m_headerOf;
+    CellText m_accessibleText;
     mutable QHash<int, std::vector<QString>> m_folded;
     std::vector<int> m_rows; // shown rows, when filtered
     // Earlier results while the user types, so that deleting a letter again costs nothing.

@@ -173,6 +173,7 @@ void TaskDialog::setInstruction(const QString &text)
 {
     m_instruction->setText(text);
     m_instruction->setVisible(!text.isEmpty());
+    updateDescription();
 }
 
 QString TaskDialog::instruction() const
@@ -184,6 +185,24 @@ void TaskDialog::setContent(const QString &text)
 {
     m_content->setText(text);
     m_content->setVisible(!text.isEmpty());
+    updateDescription();
+}
+
+void TaskDialog::updateDescription()
+{
+    // Screen readers read the title as the dialog's name and then this.
+    QStringList texts;
+    for (const QLabel *label : {m_instruction, m_content})
+        if (!label->text().isEmpty())
+            texts << label->text();
+    setAccessibleDescription(texts.join(QLatin1Char('\n')));
+    // The first control (a text box) is named by the content, the question it answers, or
+    // by the instruction when there is no content.
+    if (m_named) {
+        const bool byContent = !m_content->text().isEmpty();
+        m_instruction->setBuddy(byContent ? nullptr : m_named.data());
+        m_content->setBuddy(byContent ? m_named.data() : nullptr);
+    }
 }
 
 QString TaskDialog::content() const
@@ -274,6 +293,10 @@ TaskDialog *TaskDialog::active()
 void TaskDialog::insertControl(QWidget *widget)
 {
     m_texts->insertWidget(m_controlsAt++, widget);
+    if (!m_named) {
+        m_named = widget;
+        updateDescription();
+    }
 }
 
 void TaskDialog::showEvent(QShowEvent *event)

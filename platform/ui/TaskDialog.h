@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 
 class QLabel;
@@ -73,6 +74,7 @@ private:
     void updateIcons();
     void retranslate();
     void updateExpander();
+    void updateDescription();
 
     TaskDialogIcon m_icon = TaskDialogIcon::None;
     TaskDialogIcon m_footerIcon = TaskDialogIcon::Information;
@@ -89,6 +91,7 @@ private:
     QString m_collapsedControl;
     QString m_expandedControl;
     int m_controlsAt = 0;
+    QPointer<QWidget> m_named; // the first control, named by the texts above it
 };
 
 // A task dialog with a one-line text box below its content; Enter in the box accepts.

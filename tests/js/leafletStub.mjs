@@ -102,8 +102,14 @@ export class StubElement {
     }
     get innerHTML() { return this._html ?? ''; }
     addEventListener(type, fn) { (this._listeners[type] ??= []).push(fn); }
+    setAttribute(name, value) { (this._attributes ??= {})[name] = String(value); }
+    getAttribute(name) { return this._attributes?.[name] ?? null; }
     click() {
-        const e = { type: 'click', defaultPrevented: false, preventDefault() { this.defaultPrevented = true; } };
+        const e = {
+            type: 'click', defaultPrevented: false, propagationStopped: false,
+            preventDefault() { this.defaultPrevented = true; },
+            stopPropagation() { this.propagationStopped = true; },
+        };
         for (const fn of this._listeners.click ?? []) fn(e);
         return e;
     }

@@ -3,12 +3,16 @@
 #include "platform/ui/ribbon/Ribbon.h"
 
 #include "platform/ui/Skins.h"
+#include "platform/ui/ribbon/RibbonAccessible.h"
 #include "platform/ui/ribbon/RibbonGroup.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -118,6 +122,11 @@ Ribbon::Ribbon(QWidget *parent)
     , fPages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("Ribbon"));
+    setAccessibleName(QStringLiteral("Şerit"));
+    RibbonAccessible::install();
+    RibbonAccessible::markButton(fApplicationButton, nullptr);
+    RibbonAccessible::markTabs(fTabBar);
+    RibbonAccessible::markPages(fPages);
     setAttribute(Qt::WA_StyledBackground, true);
     fLayout->setContentsMargins(0, 0, 0, 0);
     fLayout->setSpacing(0);
@@ -161,6 +170,16 @@ Ribbon::Ribbon(QWidget *parent)
         fitPage();
         emit activeTabChanged(activeTab());
     });
+    // The keyboard way in: F10 puts the focus on the tab strip, whose arrows choose the
+    // tab; Down goes into the page, where Tab and the arrows move between the commands.
+    auto *keys = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    keys->setContext(Qt::WindowShortcut);
+    connect(keys, &QShortcut::activated, this, [this] {
+        if (fMinimized)
+            setMinimized(false);
+        fTabBar->setFocus(Qt::ShortcutFocusReason);
+    });
+    fTabBar->installEventFilter(this);
     // Clicking a tab of a minimised ribbon opens the ribbon again.
     connect(fTabBar, &QTabBar::tabBarClicked, this, [this](int) {
         if (fMinimized)
@@ -186,6 +205,8 @@ RibbonTab *Ribbon::addTab(const QString &name, const QString &caption)
 {
     auto *page = new QWidget(fPages);
     page->setObjectName(name + QStringLiteral("_page"));
+    page->setAccessibleName(caption);
+    RibbonAccessible::markGrouping(page);
     auto *row = new QHBoxLayout(page);
     row->setContentsMargins(4, 3, 4, 3);
     row->setSpacing(3);
@@ -214,6 +235,9 @@ bool Ribbon::isTabVisible(RibbonTab *tab) const
 void Ribbon::setTabVisible(RibbonTab *tab, bool visible)
 {
     fTabBar->setTabVisible(fTabs.indexOf(tab), visible);
+    // Screen readers read the tab strip again: a hidden tab leaves it.
+    QAccessibleEvent changed(fTabBar, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
     // The tab strip's width follows its visible tabs; without this it keeps the width it
     // had and scrolls the tabs that were shown later.
     fitTabs();
@@ -235,6 +259,7 @@ void Ribbon::setActiveTab(RibbonTab *tab)
 void Ribbon::setQuickAccessCaption(const QString &caption)
 {
     fQuickAccessBar->setWindowTitle(caption);
+    fQuickAccessBar->setAccessibleName(caption);
 }
 
 QString Ribbon::quickAccessCaption() const
@@ -276,6 +301,7 @@ void Ribbon::rebuildQuickAccess()
             = qobject_cast<QToolButton *>(fQuickAccessBar->widgetForAction(item->action()))) {
             b->setPopupMode(QToolButton::InstantPopup);
             b->setObjectName(item->name() + QStringLiteral("_quick"));
+            RibbonAccessible::markButton(b, item);
             b->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(b, &QWidget::customContextMenuRequested, this,
                     [this, b, item](const QPoint &p) { showContextMenu(item, b->mapToGlobal(p)); });
@@ -404,6 +430,26 @@ void Ribbon::fitPage()
         g->setCompact(true);
     for (int i = groups.size() - 1; i >= 0 && needed() > room; --i)
         groups[i]->setCollapsed(true);
+}
+
+bool Ribbon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fTabBar && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        if (RibbonTab *tab = activeTab()) {
+            // The first command of the page that takes the focus.
+            QWidget *page = tab->page();
+            for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+                if (!page->isAncestorOf(w))
+                    continue;
+                if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Ribbon::contextMenuEvent(QContextMenuEvent *event)

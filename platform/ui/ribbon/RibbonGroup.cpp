@@ -2,6 +2,7 @@
 // state from the item's action; spin edits and visibility follow the item's changes.
 #include "platform/ui/ribbon/RibbonGroup.h"
 
+#include "platform/ui/ribbon/RibbonAccessible.h"
 #include "platform/ui/ribbon/RibbonItem.h"
 
 #include <QAction>
@@ -84,6 +85,8 @@ RibbonGroup::RibbonGroup(const QString &name, const QString &caption, QWidget *p
 {
     setObjectName(name);
     setProperty("ribbonGroup", true);
+    setAccessibleName(caption);
+    RibbonAccessible::markGrouping(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(3, 2, 3, 1);
     column->setSpacing(0);
@@ -96,6 +99,8 @@ RibbonGroup::RibbonGroup(const QString &name, const QString &caption, QWidget *p
     fCollapsedButton->setIconSize(QSize(32, 32));
     fCollapsedButton->setPopupMode(QToolButton::InstantPopup);
     fCollapsedButton->setMenu(fCollapsedMenu);
+    fCollapsedButton->setAccessibleName(caption);
+    RibbonAccessible::markButton(fCollapsedButton, nullptr);
     fCollapsedButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     fCollapsedButton->hide();
     column->addWidget(fCollapsedButton, 1);
@@ -183,6 +188,7 @@ QWidget *RibbonGroup::largeView(RibbonItem *item)
     b->setAutoRaise(true);
     b->setPopupMode(QToolButton::InstantPopup);
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    RibbonAccessible::markButton(b, item);
     // The action resets the button's text whenever it changes; break it again after.
     auto wrap = [b, item] { b->setText(IkiSatir(item->caption())); };
     connect(item->action(), &QAction::changed, b, wrap);
@@ -202,6 +208,7 @@ QWidget *RibbonGroup::smallView(RibbonItem *item)
         b->setAutoRaise(true);
         b->setPopupMode(QToolButton::InstantPopup);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        RibbonAccessible::markButton(b, item);
         fSmallButtons.append(b);
         watchContextMenu(b, item);
         return b;
@@ -215,6 +222,9 @@ QWidget *RibbonGroup::smallView(RibbonItem *item)
     auto *label = new QLabel(item->caption(), w);
     auto *spin = new QSpinBox(w);
     spin->setObjectName(item->name() + QStringLiteral("_edit"));
+    // The caption names the box for screen readers and gives it a place in the tab order.
+    label->setBuddy(spin);
+    spin->setAccessibleDescription(item->hint());
     spin->setFixedWidth(item->editWidth());
     spin->setRange(item->minimum(), item->maximum());
     spin->setValue(item->value());
@@ -225,6 +235,7 @@ QWidget *RibbonGroup::smallView(RibbonItem *item)
         w->setEnabled(item->isEnabled());
         label->setText(item->caption());
         spin->setToolTip(item->hint());
+        spin->setAccessibleDescription(item->hint());
         spin->setRange(item->minimum(), item->maximum());
         if (spin->value() != item->value())
             spin->setValue(item->value());

@@ -83,6 +83,28 @@ private:
     QPointer<const QObject> m_ribbon;
 };
 
+// The pictures of an open gallery. The arrows and Tab move between the pictures, wrapping
+// round; without this the menu holding the panel would take them for its own entries.
+class GalleryPanel final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QList<QToolButton *> pictures
+            = findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        if (pictures.isEmpty())
+            return false;
+        const int at = pictures.indexOf(qobject_cast<QToolButton *>(focusWidget()));
+        const int n = int(pictures.size());
+        const int to = at < 0 ? 0 : (at + (next ? 1 : n - 1)) % n;
+        pictures.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+};
+
 } // namespace
 
 RibbonItem::RibbonItem(RibbonItemKind kind, const QString &name, const QString &caption,
@@ -112,6 +134,23 @@ RibbonItem::RibbonItem(RibbonItemKind kind, const QString &name, const QString &
             if (fKind == RibbonItemKind::SubMenu)
                 emit clicked(this);
             rebuildMenu();
+            // A gallery opened from the keyboard is used with it: the arrows move between
+            // the pictures, Space or Enter picks one.
+            if (fKind == RibbonItemKind::Gallery) {
+                QMetaObject::invokeMethod(
+                    fMenu,
+                    [this] {
+                        const QList<QToolButton *> pictures = fMenu->findChildren<QToolButton *>();
+                        QToolButton *first = nullptr;
+                        for (QToolButton *b : pictures) {
+                            if (!first || b->isChecked())
+                                first = b;
+                        }
+                        if (first && fMenu->isVisible())
+                            first->setFocus(Qt::PopupFocusReason);
+                    },
+                    Qt::QueuedConnection);
+            }
         });
         rebuildMenu();
     }
@@ -239,6 +278,13 @@ void RibbonItem::addImage(const QIcon &image, int tag, const QString &caption)
     rebuildMenu();
 }
 
+QString RibbonItem::imageName(int index) const
+{
+    const QString caption = fImages.at(index).caption;
+    return caption.isEmpty() ? QStringLiteral("%1 %2").arg(this->caption()).arg(index + 1)
+                             : caption;
+}
+
 void RibbonItem::setSelectedTag(int tag)
 {
     fSelectedTag = tag;
@@ -308,7 +354,7 @@ void RibbonItem::rebuildMenu()
         }
     } else if (fKind == RibbonItemKind::Gallery) {
         fMenu->clear();
-        auto *panel = new QWidget;
+        auto *panel = new GalleryPanel;
         auto *grid = new QGridLayout(panel);
         grid->setContentsMargins(4, 4, 4, 4);
         grid->setSpacing(2);
@@ -319,6 +365,7 @@ void RibbonItem::rebuildMenu()
             b->setIconSize(QSize(32, 32));
             b->setAutoRaise(true);
             b->setToolTip(fImages[i].caption);
+            b->setAccessibleName(imageName(i));
             b->setCheckable(fAllowDeselect);
             b->setChecked(fAllowDeselect && fImages[i].tag == fSelectedTag);
             connect(b, &QToolButton::clicked, this, [this, i] {

@@ -80,6 +80,8 @@ public:
     int imageTag(int index) const { return fImages.at(index).tag; }
     QIcon image(int index) const { return fImages.at(index).icon; }
     QString imageCaption(int index) const { return fImages.at(index).caption; }
+    // What the image is read by: its caption, or the gallery's caption and its number.
+    QString imageName(int index) const;
     bool allowDeselect() const { return fAllowDeselect; }
     void setAllowDeselect(bool allow) { fAllowDeselect = allow; }
     int selectedTag() const { return fSelectedTag; }

@@ -25,6 +25,8 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
         fHeader->setObjectName(QStringLiteral("Baslik"));
         fHeader->setFixedHeight(o.headerHeight);
         fHeader->setAlignment(Qt::AlignCenter);
+        // The picture writes the caption; screen readers read it from here.
+        fHeader->setAccessibleName(o.caption);
         layout->addWidget(fHeader);
     }
     fBody = new QWidget(this);
@@ -38,8 +40,20 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
             move(r.topLeft());
         }
     }
+    if (owner) {
+        // The application ends by closing the owner (the main window); the windows still
+        // open are closed after it, on the way out, and must be kept as open.
+        owner->window()->installEventFilter(this);
+    }
     if (!o.storeKey.isEmpty()) {
-        fStore.addWindow(this, o.stored);
+        QStringList stored = o.stored;
+        const bool keepsVisible = stored.removeAll(PropertyStore::Visible) > 0;
+        fStore.addWindow(this, stored);
+        if (keepsVisible) {
+            fStore.addValue(
+                o.name, PropertyStore::Visible, [this] { return isOpen(); },
+                [this](const QVariant &v) { setVisible(v.toBool()); });
+        }
         fStore.restore();
     }
 }
@@ -58,6 +72,29 @@ void ToolWindow::FormActivate()
 void ToolWindow::FormHide()
 {
     emit hidden();
+}
+
+bool ToolWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Taken when the owner is asked to close, before its own close handling runs: closing
+    // the main window quits the application, which closes the windows still open at once.
+    if (parentWidget() && watched == parentWidget()->window()) {
+        if (event->type() == QEvent::Close) {
+            fOwnerClosed = true;
+            fOpenWhenOwnerClosed = isVisible();
+        } else if (event->type() == QEvent::Show) {
+            fOwnerClosed = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ToolWindow::isOpen() const
+{
+    // An owner that refused to close is still shown: then the window's own state counts.
+    if (fOwnerClosed && !parentWidget()->window()->isVisible())
+        return fOpenWhenOwnerClosed;
+    return isVisible();
 }
 
 void ToolWindow::changeEvent(QEvent *event)

@@ -40,6 +40,10 @@ public:
     QLabel *header() const { return fHeader; }
     QWidget *body() const { return fBody; }
 
+    // Whether the window counts as open for the store: open now, or open when its owner
+    // (the main window) was closed.
+    bool isOpen() const;
+
     // Raised when the window becomes the active window or is hidden.
     virtual void FormActivate();
     virtual void FormHide();
@@ -49,6 +53,7 @@ signals:
     void hidden();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -57,6 +62,9 @@ private:
     PropertyStore fStore;
     QLabel *fHeader = nullptr;
     QWidget *fBody;
+    // Whether the window was open when its owner was last asked to close.
+    bool fOwnerClosed = false;
+    bool fOpenWhenOwnerClosed = false;
 };
 
 } // namespace Platform

@@ -9,6 +9,7 @@
 #include "platform/ui/MemoryDataLink.h"
 
 #include "tests/support/TypeText.h"
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -554,4 +555,43 @@ TEST_F(GridWindow, RowIndicatorMarksTheCurrentRecordAndItsState)
     EXPECT_NE(inserting, browsing);
     EXPECT_NE(inserting, editing);
     link->cancel();
+}
+
+// Screen readers get the texts the grid draws: the picture's hint, the lookup's name
+// instead of the key; check boxes read as yes or no; filter boxes carry their column.
+TEST_F(GridWindow, ScreenReadersReadTheDrawnTextsAndNamedFilterBoxes)
+{
+    GridColumn check{"show", "Seçili", 40, GridColumn::Kind::Check};
+    QList<GridColumn> columns = grid.columns();
+    columns << check;
+    grid.setColumns(columns);
+    QApplication::processEvents();
+    const struct
+    {
+        int row;
+        int column;
+        const char *text;
+    } cases[] = {
+        {0, 0, "Görünür"},  {1, 0, "Görünmez"}, {2, 0, ""},
+        {0, 1, "istanbul"}, {0, 2, "Satışlar"}, {3, 2, "İadeler"},
+        {0, 3, "Evet"},     {1, 3, "Hayır"},    {2, 3, "Hayır"},
+    };
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid.view());
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        EXPECT_EQ(grid.view()->model()->index(c.row, c.column).data(Qt::AccessibleTextRole),
+                  QString::fromUtf8(c.text));
+        QAccessibleInterface *cell = table->tableInterface()->cellAt(c.row, c.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8(c.text));
+    }
+    auto *row = static_cast<Internal::GridView *>(grid.view())->filterRow();
+    EXPECT_EQ(row->editor(0), nullptr); // the picture column does not filter
+    ASSERT_NE(row->editor(1), nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row->editor(1))->text(QAccessible::Name),
+              QStringLiteral("Nokta Tanımı filtresi"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row->editor(2))->text(QAccessible::Name),
+              QStringLiteral("Rapor Adı filtresi"));
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/TaskDialog.h"
 
 #include "tests/support/TypeText.h"
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -164,4 +165,21 @@ TEST(TaskDialog, EmptyTextsHideTheirParts)
     EXPECT_FALSE(visibleLabelWithText(dialog, "dip not"));
     dialog.setExpanded(true);
     EXPECT_FALSE(dialog.isExpanded());
+}
+
+// Screen readers read the title as the dialog's name, the instruction and content as its
+// description, and name the text box by the question above it.
+TEST(TaskDialog, DialogAndItsBoxAreNamedForScreenReaders)
+{
+    InputTaskDialog dialog;
+    fillSearchDialog(dialog);
+    QAccessibleInterface *d = QAccessible::queryAccessibleInterface(&dialog);
+    EXPECT_EQ(d->text(QAccessible::Name), QStringLiteral("Kolvetra Haritza Bazlı Rapor Sistemi"));
+    EXPECT_EQ(d->text(QAccessible::Description),
+              QStringLiteral("Adres Arama Sihirbazı\nAranılacak Adres Bilgisini Giriniz"));
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(dialog.lineEdit());
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Aranılacak Adres Bilgisini Giriniz"));
+    dialog.setContent({});
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Adres Arama Sihirbazı"));
+    EXPECT_EQ(d->text(QAccessible::Description), QStringLiteral("Adres Arama Sihirbazı"));
 }

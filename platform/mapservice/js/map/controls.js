@@ -55,7 +55,9 @@ export class GControl {
 
 class ZoomControl extends GControl {
     constructor() { super(G_ANCHOR_TOP_LEFT); }
-    _create(map, corner) { return L.control.zoom({ position: corner }); }
+    _create(map, corner) {
+        return L.control.zoom({ position: corner, zoomInTitle: 'Yakınlaştır', zoomOutTitle: 'Uzaklaştır' });
+    }
 }
 
 export class GScaleControl extends GControl {
@@ -81,6 +83,8 @@ export class GMapTypeControl extends GControl {
                         const a = L.DomUtil.create('a', '', div);
                         a.href = '#';
                         a.textContent = type.getName();
+                        a.setAttribute('role', 'button');
+                        a.setAttribute('aria-pressed', String(type === map.getCurrentMapType()));
                         a.style.width = 'auto';
                         a.style.padding = '0 6px';
                         if (type === map.getCurrentMapType()) a.style.fontWeight = 'bold';

@@ -13,6 +13,7 @@ import { GEvent } from '../core/GEvent.js';
 import { requestFrame, cancelFrame, drawingHeld } from '../core/frames.js';
 import { G_DEFAULT_ICON, iconGeometry, blendPixels, pixelBuffer } from './GIcon.js';
 import { hitMarker, byStacking, ringOf } from './geometry.js';
+import { reachable, removeReachable, setReachableShown } from './reachable.js';
 
 // Icon images by address, shared by every marker of the page. An entry waits for its
 // image and then asks the canvases that drew without it to draw again.
@@ -386,8 +387,8 @@ export class GMarker {
     enableDragging() { this._draggable = true; }
     disableDragging() { this._draggable = false; }
 
-    hide() { this._hidden = true; if (this._canvas) this._canvas.request(); }
-    show() { this._hidden = false; if (this._canvas) this._canvas.request(); }
+    hide() { this._hidden = true; setReachableShown(this._reach, false); if (this._canvas) this._canvas.request(); }
+    show() { this._hidden = false; setReachableShown(this._reach, true); if (this._canvas) this._canvas.request(); }
     isHidden() { return this._hidden; }
 
     // The HTML is the info window's content, as the caller wrote it.
@@ -421,8 +422,16 @@ export class GMarker {
         this._pz = null;
         this._canvas = canvasOf(map);
         this._canvas.add(this);
+        // Pressed by a screen reader, the marker is clicked as with the mouse.
+        this._reach = reachable(map, this._title, () => {
+            GEvent.trigger(this, 'click', this._latlng);
+            GEvent.trigger(map, 'click', this, this._latlng);
+        });
+        setReachableShown(this._reach, !this._hidden);
     }
     _removeFrom() {
+        removeReachable(this._reach);
+        this._reach = null;
         this.closeInfoWindow();
         if (this._canvas) this._canvas.remove(this);
         this._canvas = null;

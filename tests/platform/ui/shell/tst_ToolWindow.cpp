@@ -2,12 +2,14 @@
 // saved when destroyed, and telling when they are activated and hidden.
 #include "platform/ui/shell/ToolWindow.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Platform::PropertyStore;
@@ -32,8 +34,8 @@ ToolWindow::Options ListOptions()
 class Derived : public ToolWindow
 {
 public:
-    explicit Derived(const Options &o)
-        : ToolWindow(o, nullptr)
+    explicit Derived(const Options &o, QWidget *owner = nullptr)
+        : ToolWindow(o, owner)
     {
         sizeAtCreation = size();
         visibleAtCreation = isVisible();
@@ -89,6 +91,57 @@ TEST_F(ToolWindowTest, ClosedAtExitStaysClosed)
     }
     Derived again(ListOptions());
     EXPECT_FALSE(again.isVisible());
+}
+
+// The main window as the application has it: closing it quits, and the quit closes every
+// window still open at once, before the main window itself is hidden.
+class Owner : public QWidget
+{
+public:
+    std::function<void()> onClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (onClose)
+            onClose();
+        QWidget::closeEvent(event);
+    }
+};
+
+// As in the application: the list window belongs to the main window and is destroyed
+// after the main window was closed.
+TEST_F(ToolWindowTest, OpenWhenTheOwnerIsClosedReopensWhereItWas)
+{
+    const QPoint place(120, 90);
+    struct Case
+    {
+        const char *what;
+        bool closedByUser;
+    } cases[] = {{"left open", false}, {"closed with its close box first", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Owner owner;
+            owner.show();
+            Derived w(ListOptions(), &owner);
+            owner.onClose = [&w] { w.close(); };
+            w.show();
+            w.move(place);
+            if (c.closedByUser)
+                w.close();
+            owner.close();
+            EXPECT_FALSE(w.isVisible());
+        } // w saved here, while its owner still exists
+        QWidget owner;
+        Derived again(ListOptions(), &owner);
+        EXPECT_EQ(again.visibleAtCreation, !c.closedByUser);
+        owner.show();
+        EXPECT_EQ(again.isVisible(), !c.closedByUser);
+        if (!c.closedByUser) {
+            EXPECT_EQ(again.pos(), place);
+        }
+    }
 }
 
 TEST_F(ToolWindowTest, TellsWhenShownAndWhenHidden)

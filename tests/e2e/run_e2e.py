@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""End-to-end tests of Kolvetra through the desktop's accessibility interface.
+
+    run_e2e.py STAGE_DIR SCHEMA_SQL
+
+Starts its own X server (Xvfb), D-Bus session bus and accessibility bus, copies the staged
+application into a fresh folder with a fresh database made from the schema, then runs the
+cases below in a child process whose environment points at those buses. The test is
+skipped (exit code 77) only when the accessibility bus cannot be started.
+
+Each feature adds its cases to CASES.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP = 77
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# ---------------------------------------------------------------------------------------
+# The environment: X server, session bus, accessibility bus.
+
+class Environment:
+    def __init__(self, work):
+        self.work = work
+        self.processes = []
+        self.env = dict(os.environ)
+
+    def spawn(self, args, **kw):
+        p = subprocess.Popen(args, env=self.env, **kw)
+        self.processes.append(p)
+        return p
+
+    def start_x(self):
+        read, write = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten",
+                    "tcp", "-auth", "/dev/null"], pass_fds=(write,),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + number
+        self.env.pop("WAYLAND_DISPLAY", None)
+
+    def start_session_bus(self):
+        p = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = p.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("the D-Bus session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def start_accessibility_bus(self):
+        """Returns None when the bus is up, or why it is not."""
+        launcher = shutil.which("at-spi-bus-launcher") or "/usr/libexec/at-spi-bus-launcher"
+        if not os.path.exists(launcher):
+            return "at-spi-bus-launcher is not installed (package at-spi2-core)"
+        self.spawn([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+        ask = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+               "org.a11y.Bus.GetAddress"]
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            r = subprocess.run(ask, env=self.env, capture_output=True, text=True)
+            if r.returncode == 0 and "unix:" in r.stdout:
+                break
+            time.sleep(0.05)
+        else:
+            return "the accessibility bus did not answer within 20 s"
+        # Tells toolkits that an assistive technology is listening.
+        subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                        "string:IsEnabled", "variant:boolean:true"], env=self.env,
+                       capture_output=True)
+        return None
+
+    def stop(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def free_port():
+    import socket
+
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def stage_copy(stage, schema, folder):
+    """The staged program in a folder of its own, with a fresh database and settings."""
+    for name in ("kolvetra", "libkolvetra_map_webengine.so"):
+        source = os.path.join(stage, name)
+        if os.path.exists(source):
+            shutil.copy2(source, folder)
+    if os.path.isdir(os.path.join(stage, "Ortak")):
+        shutil.copytree(os.path.join(stage, "Ortak"), os.path.join(folder, "Ortak"))
+    os.makedirs(os.path.join(folder, "Kolvetra", "Temp"))
+    database = os.path.join(folder, "Kolvetra", "kolvetra.db3")
+    subprocess.run(["sqlite3", "-bail", database, f".read {schema}"], check=True)
+    return database
+
+
+def outer(stage, schema):
+    if not os.path.exists(os.path.join(stage, "kolvetra")):
+        log(f"e2e: {stage}/kolvetra is not built")
+        return 1
+    work = tempfile.mkdtemp(prefix="kolvetra-e2e-")
+    env = Environment(work)
+    try:
+        env.start_x()
+        env.start_session_bus()
+        why = env.start_accessibility_bus()
+        if why:
+            log(f"e2e: SKIPPED: {why}; the end-to-end cases need the accessibility bus")
+            return SKIP
+        program = os.path.join(work, "program")
+        os.makedirs(program)
+        database = stage_copy(stage, schema, program)
+        config = os.path.join(work, "config")
+        os.makedirs(os.path.join(config, "Dunel Software"))
+        # The map's own service on a port of this run, so that runs side by side do not meet.
+        with open(os.path.join(config, "Dunel Software", "Kolvetra.conf"), "w") as f:
+            f.write(f"[Harita]\nServisPortu={free_port()}\n")
+        child = dict(env.env)
+        child.update({
+            "KOLVETRA_E2E_PROGRAM": program,
+            "KOLVETRA_E2E_DATABASE": database,
+            "XDG_CONFIG_HOME": config,
+            "HOME": work,
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            "LANG": "C.UTF-8",
+            "NO_AT_BRIDGE": "0",
+        })
+        if os.geteuid() == 0:
+            child["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        return subprocess.run([sys.executable, __file__, "--inner"], env=child).returncode
+    finally:
+        env.stop()
+        if os.environ.get("KOLVETRA_E2E_KEEP"):
+            log(f"e2e: kept {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+# ---------------------------------------------------------------------------------------
+# The cases, run in the child process.
+
+def case_main_window(h, app):
+    """The main window and its ribbon read as the user sees them."""
+    check = h.check
+    titles = h.x_window_titles()
+    check(h.MAIN_TITLE in titles, f"no X window is titled '{h.MAIN_TITLE}': {titles}")
+    check(not [t for t in titles if t.endswith(" — Kolvetra")],
+          f"window titles carry the program's name: {titles}")
+    ribbon = app.control("Şerit", roles=None)
+    # Before the map is ready only "Harita" may be among the tabs; the others come with it.
+    tabs = h.find_all(ribbon, lambda n: h.role_name(n) == "page tab")
+    names = [t.name for t in tabs]
+    check("Harita" in names, f"the ribbon's tabs are {names}")
+    for t in tabs:
+        check(h.is_showing(t), f"the tab '{t.name}' is listed but not shown")
+    # Commands by their one-line names, with the groups they sit in.
+    for name in ("Tam Ekran", "Noktalar", "Bölgeler", "Tarifler", "Raporlar", "Yakınlık",
+                 "Arama Çubuğu"):
+        node = app.control(name)
+        check("\n" not in node.name, f"'{name}' has a broken name")
+    group = app.control("Modüller", roles=None)
+    check(h.find(group, "Noktalar", h.BUTTON_ROLES) is not None,
+          "'Noktalar' is not in the group 'Modüller'")
+    # The map-type tabs under the map.
+    for name in ("Çizgisel", "Uydu", "Karma", "Arsa"):
+        app.control(name, roles=("page tab",))
+
+
+def case_about_window(h, app):
+    """'Program Hakkında' opens the About window, and it closes again."""
+    app.press("Program Hakkında")
+    app.wait_window("Progrma Hakkında")
+    # The window is modal; the press came back all the same, and the main window answers.
+    app.control("Program Hakkında")
+    h.close_window("Progrma Hakkında")
+    app.wait_window_gone("Progrma Hakkında")
+
+
+LIST_WINDOWS = (("Noktalar", "Noktalar", "noktalar"), ("Bölgeler", "Bölgeler", "bolgeler"),
+                ("Tarifler", "Yol Planları", "yolplanlari"), ("Raporlar", "Dış Bağlantılar", None))
+
+
+def case_list_window_toggles(h, app):
+    """Each module toggle opens and closes its list window, and shows its state."""
+    app.show_tab("Harita")
+    for toggle, title, table in LIST_WINDOWS:
+        node = app.press(toggle)
+        window = app.wait_window(title)
+        h.wait_for(f"'{toggle}' down", lambda: app.is_checked(node), 10)
+        if table:
+            rows = h.table_rows(os.environ["KOLVETRA_E2E_DATABASE"], table)
+            h.check(rows == 0, f"the fresh database holds {rows} rows in {table}")
+        app.press(toggle)
+        app.wait_window_gone(title)
+        h.wait_for(f"'{toggle}' up", lambda: not app.is_checked(node), 10)
+
+
+def case_list_window_reopens(h, app):
+    """A list window open when the main window is closed is open again at the next start."""
+    app.show_tab("Harita")
+    node = app.press("Noktalar")
+    app.wait_window("Noktalar")
+    app.close_main_window()
+    again = h.Kolvetra(os.environ["KOLVETRA_E2E_PROGRAM"]).start()
+    try:
+        again.wait_window("Noktalar")
+        again.wait_map()
+        node = again.control("Noktalar")
+        h.wait_for("'Noktalar' down after the restart", lambda: again.is_checked(node), 10)
+        again.press("Noktalar")
+        again.wait_window_gone("Noktalar")
+    finally:
+        again.wait_map()
+        again.close_main_window()
+
+
+def case_points(h, app):
+    """A point added from a gallery picture is stored and reached on the map by its title."""
+    database = os.environ["KOLVETRA_E2E_DATABASE"]
+    app.show_tab("Noktalar")
+    gallery = app.control("Yuvarlak Ekleme")
+    picture = h.wait_for("the picture 'Kırmızı Yuvarlak'",
+                         lambda: h.find(gallery, "Kırmızı Yuvarlak", ("list item",), showing=False))
+    h.do_action(picture, "press", "click")
+    points = h.wait_for("the new point in the database", lambda: h.rows(
+        database, "SELECT caption, hint, show, iconcustomimage FROM noktalar"), 30)
+    h.check(len(points) == 1, f"the database holds {points}")
+    caption, hint, shown, image = points[0]
+    h.check((caption, hint, shown) == ("Yeni Nokta", "Yeni Nokta", 1), f"the point is {points[0]}")
+    h.check(image and image.endswith("/haziriconlar/01.png"), f"the point's picture is {image!r}")
+
+    page = app.map_page()
+    marker = h.wait_for("the marker 'Yeni Nokta' in the map page", lambda: h.find(
+        page, "Yeni Nokta", ("push button",), showing=False), 30)
+    # Pressing it acts as a click on the marker (the page's own tests check that); the
+    # browser engine offers only the focus action through accessibility, so the harness
+    # stops at finding it by its title.
+    h.check("SetFocus" in h.action_names(marker), "the marker's button cannot take the focus")
+
+
+# Cases in order; the last one ends the program it was given.
+CASES = [case_main_window, case_about_window, case_list_window_toggles, case_points,
+         case_list_window_reopens]
+
+
+def inner():
+    import harness as h
+
+    program = os.environ["KOLVETRA_E2E_PROGRAM"]
+    failed = 0
+    app = h.Kolvetra(program)
+    started = time.monotonic()
+    try:
+        app.start()
+        log(f"e2e: Kolvetra is on the accessibility bus after {time.monotonic() - started:.1f} s")
+        app.wait_map()
+        log(f"e2e: the map has loaded after {time.monotonic() - started:.1f} s")
+        for case in CASES:
+            t = time.monotonic()
+            try:
+                case(h, app)
+                log(f"e2e: PASS {case.__name__} ({time.monotonic() - t:.1f} s)")
+            except Exception:
+                failed += 1
+                log(f"e2e: FAIL {case.__name__}\n{traceback.format_exc()}")
+                if app.process.poll() is not None:
+                    log("e2e: Kolvetra is no longer running; the remaining cases are not run")
+                    break
+    except Exception:
+        failed += 1
+        log(f"e2e: FAIL start\n{traceback.format_exc()}")
+    finally:
+        app.stop()
+        if failed:
+            with open(os.path.join(program, "kolvetra.log"), "rb") as f:
+                log("e2e: Kolvetra's output:\n" + f.read().decode("utf-8", "replace")[-4000:])
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "--inner":
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        sys.exit(inner())
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(outer(os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])))
