@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextDocument>
 #include <cmath>
 #include <optional>
 
@@ -213,6 +214,27 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
             drawPicture(sc, painter, r, item);
             drawFrame(sc, painter, r, item.frame);
             break;
+        case PreparedItem::RichText: {
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            // Laid out in pixels at 96 dpi, then scaled to the device.
+            QTextDocument doc;
+            QFont base(item.font.family);
+            base.setPixelSize(item.font.pixelSize);
+            doc.setDefaultFont(base);
+            doc.setDocumentMargin(0);
+            doc.setHtml(item.html);
+            doc.setTextWidth(r.width() / sc.perPixel);
+            painter.save();
+            painter.setClipRect(r);
+            painter.translate(r.topLeft());
+            painter.scale(sc.perPixel, sc.perPixel);
+            doc.drawContents(&painter,
+                             QRectF(0, 0, r.width() / sc.perPixel, r.height() / sc.perPixel));
+            painter.restore();
+            drawFrame(sc, painter, r, item.frame);
+            break;
+        }
         }
     }
     painter.restore();

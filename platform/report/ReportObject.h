@@ -1,4 +1,5 @@
-// One object of a template band or page: a memo (text), a picture, a line or a rectangle.
+// One object of a template band or page: a memo (text), a picture, a line, a rectangle, or
+// one of the add-on objects: barcode, check box, gradient, rich text, chart, cross-tab.
 // Positions and sizes are millimetres from the top left corner of the band (or of the page's
 // printable area for objects that sit on the page itself).
 #pragma once
@@ -34,7 +35,18 @@ struct ReportFrame
 class ReportObject
 {
 public:
-    enum Kind { Memo, Picture, Line, Rectangle };
+    enum Kind {
+        Memo,
+        Picture,
+        Line,
+        Rectangle,
+        Barcode,
+        CheckBox,
+        Gradient,
+        RichText,
+        Chart,
+        CrossTab
+    };
     enum HAlign { AlignLeft, AlignCenter, AlignRight, AlignJustify };
     enum VAlign { AlignTop, AlignMiddle, AlignBottom };
 
@@ -57,6 +69,25 @@ public:
     bool grow = false;      // taller when the prepared text needs more lines; its band grows
     QString displayFormat;  // e.g. "%2.2n Km"; empty: the value as it is
     QString style;          // name of a template style that sets font, fill and frame
+
+    // Barcode: the symbology ("code128", "code39", "ean13", "ean8", "qr") of the prepared
+    // text, with its human-readable line under linear symbols when showText is set.
+    // Check box: ticked when the prepared text is neither empty nor "0", "false", "hayır".
+    // Rich text: the text is rich text (the HTML subset of Qt's rich-text document).
+    QString barcodeType = QStringLiteral("code128");
+    bool showText = true;
+    // Gradient: from `fill` to `gradientEnd`, left to right or top to bottom.
+    QColor gradientEnd = Qt::white;
+    bool gradientVertical = false;
+    // Chart ("bar", "line", "pie") of `valueField` per `categoryField` over `dataset`;
+    // cross-tab of the sums of `valueField` (or the row counts when empty) with a row per
+    // value of `rowField` and a column per value of `columnField`.
+    QString chartType = QStringLiteral("bar");
+    QString dataset;
+    QString categoryField;
+    QString valueField;
+    QString rowField;
+    QString columnField;
 
     // Picture: the encoded bytes are kept as given so that a template saves byte for byte
     QByteArray pictureData;

@@ -2,6 +2,8 @@
 // pages; pages hold bands and objects. Attributes that keep their default are not written.
 #include "platform/report/TemplateXml.h"
 
+#include "platform/report/AddOnObjects.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -50,6 +52,18 @@ const char *objectElement(ReportObject::Kind k)
         return "Line";
     case ReportObject::Rectangle:
         return "Rect";
+    case ReportObject::Barcode:
+        return "Barcode";
+    case ReportObject::CheckBox:
+        return "CheckBox";
+    case ReportObject::Gradient:
+        return "Gradient";
+    case ReportObject::RichText:
+        return "RichText";
+    case ReportObject::Chart:
+        return "Chart";
+    case ReportObject::CrossTab:
+        return "CrossTab";
     }
     return "Memo";
 }
@@ -125,6 +139,26 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute("grow", "1");
     if (!o.displayFormat.isEmpty())
         w.writeAttribute("format", o.displayFormat);
+    if (o.barcodeType != def.barcodeType)
+        w.writeAttribute("barcode", o.barcodeType);
+    if (o.showText != def.showText)
+        w.writeAttribute("showText", o.showText ? "1" : "0");
+    if (o.gradientEnd != def.gradientEnd)
+        w.writeAttribute("gradientEnd", colorText(o.gradientEnd));
+    if (o.gradientVertical)
+        w.writeAttribute("gradient", "vertical");
+    if (o.chartType != def.chartType)
+        w.writeAttribute("chart", o.chartType);
+    if (!o.dataset.isEmpty())
+        w.writeAttribute("dataset", o.dataset);
+    if (!o.categoryField.isEmpty())
+        w.writeAttribute("category", o.categoryField);
+    if (!o.valueField.isEmpty())
+        w.writeAttribute("value", o.valueField);
+    if (!o.rowField.isEmpty())
+        w.writeAttribute("row", o.rowField);
+    if (!o.columnField.isEmpty())
+        w.writeAttribute("column", o.columnField);
     if (o.kind == ReportObject::Picture) {
         if (o.stretch != def.stretch)
             w.writeAttribute("stretch", o.stretch ? "1" : "0");
@@ -325,15 +359,46 @@ bool Reader::readObject(ReportObject &o)
         o.kind = ReportObject::Line;
     else if (name == QLatin1String("Rect"))
         o.kind = ReportObject::Rectangle;
+    else if (name == QLatin1String("Barcode"))
+        o.kind = ReportObject::Barcode;
+    else if (name == QLatin1String("CheckBox"))
+        o.kind = ReportObject::CheckBox;
+    else if (name == QLatin1String("Gradient"))
+        o.kind = ReportObject::Gradient;
+    else if (name == QLatin1String("RichText"))
+        o.kind = ReportObject::RichText;
+    else if (name == QLatin1String("Chart"))
+        o.kind = ReportObject::Chart;
+    else if (name == QLatin1String("CrossTab"))
+        o.kind = ReportObject::CrossTab;
     else
         return fail(QStringLiteral("bilinmeyen nesne türü \"%1\"").arg(name.toString().left(40)));
-    if (!checkAttributes({"name",       "left",     "top",        "width",      "height",
-                          "style",      "font",     "size",       "fontStyle",  "color",
-                          "fill",       "frame",    "frameWidth", "frameColor", "hAlign",
-                          "vAlign",     "wordWrap", "autoWidth",  "format",     "stretch",
-                          "keepAspect", "center",   "grow"}))
+    if (!checkAttributes({"name",        "left",     "top",        "width",      "height",
+                          "style",       "font",     "size",       "fontStyle",  "color",
+                          "fill",        "frame",    "frameWidth", "frameColor", "hAlign",
+                          "vAlign",      "wordWrap", "autoWidth",  "format",     "stretch",
+                          "keepAspect",  "center",   "grow",       "barcode",    "showText",
+                          "gradientEnd", "gradient", "chart",      "dataset",    "category",
+                          "value",       "row",      "column"}))
         return false;
     o.name = attr("name");
+    o.barcodeType = attr("barcode", o.barcodeType);
+    if (!AddOnObjects::barcodeTypes().contains(o.barcodeType))
+        return fail(QStringLiteral("bilinmeyen barkod türü \"%1\"").arg(o.barcodeType.left(40)));
+    o.chartType = attr("chart", o.chartType);
+    if (!AddOnObjects::chartTypes().contains(o.chartType))
+        return fail(QStringLiteral("bilinmeyen grafik türü \"%1\"").arg(o.chartType.left(40)));
+    const QString gradient = attr("gradient", QStringLiteral("horizontal"));
+    if (gradient != QLatin1String("horizontal") && gradient != QLatin1String("vertical"))
+        return fail(QStringLiteral("geçersiz geçiş yönü \"%1\"").arg(gradient.left(40)));
+    o.gradientVertical = gradient == QLatin1String("vertical");
+    o.dataset = attr("dataset");
+    o.categoryField = attr("category");
+    o.valueField = attr("value");
+    o.rowField = attr("row");
+    o.columnField = attr("column");
+    if (!readBool("showText", o.showText) || !readColor("gradientEnd", o.gradientEnd))
+        return false;
     o.style = attr("style");
     o.displayFormat = attr("format");
     const double m = TemplateXml::MaxMillimetres;
