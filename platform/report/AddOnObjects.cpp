@@ -149,9 +149,20 @@ QList<PreparedItem> barcode(const ReportObject &o, const QString &text, const QR
         const double fontMm = s->fsize * qMin(sx, sy);
         label.font = o.font;
         label.font.pixelSize = qMax(1, int(std::lround(fontMm / MmPerPixel)));
-        label.rect
-            = QRectF(area.left(), area.top() + s->y * sy - fontMm, area.width(), fontMm * 1.25);
-        label.hAlign = ReportObject::AlignCenter;
+        // zint gives the baseline and the anchor of its alignment; the label keeps within
+        // the object.
+        const double width = s->width > 0 ? s->width * sx : s->length * fontMm * 0.6;
+        const double anchor = area.left() + s->x * sx;
+        double left = s->halign == 1   ? anchor
+                      : s->halign == 2 ? anchor - width
+                                       : anchor - width / 2;
+        left = qBound(area.left(), left, qMax(area.left(), area.right() - width));
+        const double top = qBound(area.top(), area.top() + s->y * sy - fontMm, area.bottom());
+        label.rect = QRectF(left, top, qMin(width, area.width()),
+                            qMin(fontMm * 1.25, area.bottom() - top));
+        label.hAlign = s->halign == 1   ? ReportObject::AlignLeft
+                       : s->halign == 2 ? ReportObject::AlignRight
+                                        : ReportObject::AlignCenter;
         label.wordWrap = false;
         items.append(label);
     }
