@@ -42,7 +42,10 @@ void drawFrame(const Scale &sc, QPainter &p, const QRectF &r, const ReportFrame 
         return;
     QPen pen(frame.color);
     pen.setWidthF(frame.width * sc.perPixel);
-    pen.setCapStyle(Qt::SquareCap);
+    pen.setCapStyle(frame.style == ReportFrame::Solid ? Qt::SquareCap : Qt::FlatCap);
+    static const Qt::PenStyle styles[]
+        = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+    pen.setStyle(styles[frame.style]);
     p.setPen(pen);
     if (frame.sides & ReportFrame::Left)
         p.drawLine(r.topLeft(), r.bottomLeft());

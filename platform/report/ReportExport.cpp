@@ -148,8 +148,12 @@ QString html(const PreparedReport &report, const QString &title)
                 style += QStringLiteral("background:%1;").arg(cssColor(item.fill));
             const ReportFrame &f = item.frame;
             const int sides = item.kind == PreparedItem::Box ? int(ReportFrame::All) : f.sides;
-            const QString border
-                = QStringLiteral("%1px solid %2").arg(f.width).arg(cssColor(f.color));
+            const QString border = QStringLiteral("%1px %2 %3")
+                                       .arg(f.width)
+                                       .arg(QLatin1String(f.style == ReportFrame::Dash  ? "dashed"
+                                                          : f.style == ReportFrame::Dot ? "dotted"
+                                                                                        : "solid"))
+                                       .arg(cssColor(f.color));
             if (sides & ReportFrame::Left)
                 style += QStringLiteral("border-left:%1;").arg(border);
             if (sides & ReportFrame::Top)

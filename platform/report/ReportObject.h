@@ -25,9 +25,11 @@ struct ReportFont
 struct ReportFrame
 {
     enum Side { Left = 1, Top = 2, Right = 4, Bottom = 8, All = 15 };
+    enum LineStyle { Solid, Dash, Dot, DashDot };
     int sides = 0;
     double width = 1;
     QColor color = Qt::black;
+    LineStyle style = Solid;
 
     bool operator==(const ReportFrame &) const = default;
 };

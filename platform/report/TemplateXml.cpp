@@ -110,6 +110,9 @@ void writeLook(QXmlStreamWriter &w, const ReportFont &font, const QColor &fill,
         w.writeAttribute("frameWidth", number(frame.width));
     if (frame.color != defFrame.color)
         w.writeAttribute("frameColor", colorText(frame.color));
+    static const char *const frameStyles[] = {"solid", "dash", "dot", "dashDot"};
+    if (frame.style != defFrame.style)
+        w.writeAttribute("frameStyle", frameStyles[frame.style]);
 }
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
@@ -337,6 +340,11 @@ bool Reader::readLook(ReportFont &font, QColor &fill, ReportFrame &frame)
         else
             return fail(QStringLiteral("bilinmeyen çerçeve kenarı \"%1\"").arg(s.left(40)));
     }
+    static const QStringList frameStyles = {"solid", "dash", "dot", "dashDot"};
+    const QString frameStyle = attr("frameStyle", QStringLiteral("solid"));
+    if (!frameStyles.contains(frameStyle))
+        return fail(QStringLiteral("bilinmeyen çerçeve çizgisi \"%1\"").arg(frameStyle.left(40)));
+    frame.style = ReportFrame::LineStyle(frameStyles.indexOf(frameStyle));
     return readNumber("frameWidth", 0, 100, frame.width) && readColor("frameColor", frame.color);
 }
 
@@ -373,13 +381,13 @@ bool Reader::readObject(ReportObject &o)
         o.kind = ReportObject::CrossTab;
     else
         return fail(QStringLiteral("bilinmeyen nesne türü \"%1\"").arg(name.toString().left(40)));
-    if (!checkAttributes({"name",        "left",     "top",        "width",      "height",
-                          "style",       "font",     "size",       "fontStyle",  "color",
-                          "fill",        "frame",    "frameWidth", "frameColor", "hAlign",
-                          "vAlign",      "wordWrap", "autoWidth",  "format",     "stretch",
-                          "keepAspect",  "center",   "grow",       "barcode",    "showText",
-                          "gradientEnd", "gradient", "chart",      "dataset",    "category",
-                          "value",       "row",      "column"}))
+    if (!checkAttributes({"name",     "left",        "top",        "width",      "height",
+                          "style",    "font",        "size",       "fontStyle",  "color",
+                          "fill",     "frame",       "frameWidth", "frameColor", "frameStyle",
+                          "hAlign",   "vAlign",      "wordWrap",   "autoWidth",  "format",
+                          "stretch",  "keepAspect",  "center",     "grow",       "barcode",
+                          "showText", "gradientEnd", "gradient",   "chart",      "dataset",
+                          "category", "value",       "row",        "column"}))
         return false;
     o.name = attr("name");
     o.barcodeType = attr("barcode", o.barcodeType);
@@ -507,7 +515,7 @@ bool Reader::readPage(ReportPage &page)
 bool Reader::readStyle(ReportTemplate &t)
 {
     if (!checkAttributes({"name", "font", "size", "fontStyle", "color", "fill", "frame",
-                          "frameWidth", "frameColor"}))
+                          "frameWidth", "frameColor", "frameStyle"}))
         return false;
     ReportStyle s;
     s.name = attr("name");

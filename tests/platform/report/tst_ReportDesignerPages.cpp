@@ -1,0 +1,252 @@
+// The designer's page setup, several pages, pictures from files, styles, frames by side,
+// add-on objects and its modal entry.
+#include "platform/report/ReportDesigner.h"
+#include "platform/report/TemplateXml.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+
+namespace {
+
+ReportTemplate reloaded(const ReportTemplate &t)
+{
+    QString error;
+    const auto back = TemplateXml::read(TemplateXml::write(t), &error);
+    EXPECT_TRUE(back) << error.toStdString();
+    return back.value_or(ReportTemplate());
+}
+
+template <typename W> W *labelled(ReportDesigner &designer, const QString &name)
+{
+    for (W *w : designer.findChildren<W *>())
+        if (w->accessibleName() == name)
+            return w;
+    ADD_FAILURE() << "no editor " << name.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+TEST(ReportDesignerPages, PageSetupByPaperNameOrCustomSize)
+{
+    ReportDesigner designer{ReportTemplate()};
+    const struct
+    {
+        int paper;
+        double width, height;
+        ReportPage::Orientation orientation;
+        QSizeF expected;
+    } cases[] = {
+        {11, 0, 0, ReportPage::Landscape, {210, 148}}, // A5 by name
+        {8, 1, 1, ReportPage::Portrait, {297, 420}},   // A3: the size given is ignored
+        {ReportPage::PaperCustom, 100, 60, ReportPage::Portrait, {60, 100}},
+        {ReportPage::PaperCustom, 100, 60, ReportPage::Landscape, {100, 60}},
+    };
+    for (const auto &c : cases) {
+        ReportDesigner::PageSetup s;
+        s.paperSize = c.paper;
+        s.paperWidth = c.width;
+        s.paperHeight = c.height;
+        s.orientation = c.orientation;
+        s.marginLeft = 5;
+        s.marginTop = 6;
+        s.marginRight = 7;
+        s.marginBottom = 8;
+        QString error;
+        ASSERT_TRUE(designer.setPageSetup(s, &error)) << error.toStdString();
+        const ReportPage page = reloaded(designer.reportTemplate()).pages.at(1);
+        EXPECT_EQ(page.paperSize, c.paper);
+        EXPECT_EQ(QSizeF(page.pageWidth(), page.pageHeight()), c.expected);
+        EXPECT_EQ(
+            QList<double>({page.marginLeft, page.marginTop, page.marginRight, page.marginBottom}),
+            QList<double>({5, 6, 7, 8}));
+    }
+    // Margins wider than the page are refused with a message, and nothing changes.
+    const int steps = designer.undoStack()->count();
+    ReportDesigner::PageSetup wide = designer.pageSetup();
+    wide.marginLeft = 60;
+    wide.marginRight = 60;
+    QString error;
+    EXPECT_FALSE(designer.setPageSetup(wide, &error));
+    EXPECT_EQ(error, QStringLiteral("Kenar boşlukları sayfada yazdırılacak yer bırakmıyor."));
+    EXPECT_EQ(designer.undoStack()->count(), steps);
+    // Each setup is one step: undo goes back to the one before.
+    designer.undoStack()->undo();
+    EXPECT_EQ(designer.reportTemplate().pages.at(1).orientation, ReportPage::Portrait);
+    EXPECT_EQ(designer.reportTemplate().pages.at(1).pageWidth(), 60);
+}
+
+TEST(ReportDesignerPages, SeveralPagesAreAddedShownAndDeleted)
+{
+    ReportDesigner designer{ReportTemplate()};
+    auto *tabs = designer.findChild<QTabBar *>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->accessibleName(), QStringLiteral("Sayfalar"));
+    EXPECT_EQ(tabs->count(), 1);
+    ReportDesigner::PageSetup landscape = designer.pageSetup();
+    landscape.orientation = ReportPage::Landscape;
+    ASSERT_TRUE(designer.setPageSetup(landscape));
+
+    designer.addPage();
+    EXPECT_EQ(designer.currentPage(), 2);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Page2"));
+    // The new page takes the current one's paper; objects go to the page shown.
+    EXPECT_EQ(designer.reportTemplate().pages.at(2).orientation, ReportPage::Landscape);
+    designer.addObject(ReportObject::Memo);
+    EXPECT_EQ(designer.reportTemplate().pages.at(2).objects.size(), 1);
+    EXPECT_TRUE(designer.reportTemplate().pages.at(1).objects.isEmpty());
+
+    tabs->setCurrentIndex(0); // the user picks the first page's tab
+    EXPECT_EQ(designer.currentPage(), 1);
+    designer.addObject(ReportObject::Rectangle);
+    EXPECT_EQ(designer.reportTemplate().pages.at(1).objects.size(), 1);
+
+    const ReportTemplate t = reloaded(designer.reportTemplate());
+    EXPECT_EQ(t, designer.reportTemplate());
+
+    designer.deletePage();
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(designer.reportTemplate().pages.at(1).name, QStringLiteral("Page2"));
+    designer.deletePage(); // the last report page stays
+    EXPECT_EQ(designer.reportTemplate().pages.size(), 2);
+    designer.undoStack()->undo();
+    EXPECT_EQ(tabs->count(), 2);
+}
+
+TEST(ReportDesignerPages, PictureFromFileIsKeptInTheTemplate)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("logo.png"));
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    ReportDesigner designer{ReportTemplate()};
+    QString error;
+    EXPECT_FALSE(designer.loadPicture(png, &error)); // nothing selected
+    EXPECT_EQ(error, QStringLiteral("Önce bir resim nesnesi seçin."));
+    designer.addObject(ReportObject::Picture);
+    ASSERT_TRUE(designer.loadPicture(png, &error)) << error.toStdString();
+    const ReportTemplate t = reloaded(designer.reportTemplate());
+    EXPECT_EQ(t.findObject(QStringLiteral("Picture1"))->pictureData, bytes);
+    EXPECT_EQ(t.findObject(QStringLiteral("Picture1"))->picture().pixelColor(0, 0),
+              QColor(Qt::red));
+
+    const QString text = dir.filePath(QStringLiteral("not.png"));
+    QFile bad(text);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("resim değil");
+    bad.close();
+    EXPECT_FALSE(designer.loadPicture(text, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Dosya tanınan bir resim değil")));
+    EXPECT_FALSE(designer.loadPicture(dir.filePath(QStringLiteral("yok.png")), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Resim dosyası okunamadı")));
+    EXPECT_EQ(designer.reportTemplate().findObject(QStringLiteral("Picture1"))->pictureData, bytes);
+}
+
+TEST(ReportDesignerPages, StylesAndFramesBySide)
+{
+    ReportDesigner designer{ReportTemplate()};
+    designer.addObject(ReportObject::Memo);
+    designer.setFrame(ReportFrame::Left | ReportFrame::Bottom, 2.5, ReportFrame::Dash,
+                      QColor(Qt::red));
+    const ReportObject *memo = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->frame.sides, ReportFrame::Left | ReportFrame::Bottom);
+    // The panel shows the sides; ticking one more keeps the others, width and line.
+    QCheckBox *top = nullptr;
+    for (QCheckBox *c : designer.findChildren<QCheckBox *>())
+        if (c->text() == QStringLiteral("Üst"))
+            top = c;
+    ASSERT_TRUE(top);
+    top->click();
+    memo = designer.reportTemplate().findObject(QStringLiteral("Memo1"));
+    EXPECT_EQ(memo->frame.sides, ReportFrame::Left | ReportFrame::Top | ReportFrame::Bottom);
+    EXPECT_EQ(memo->frame.width, 2.5);
+    EXPECT_EQ(memo->frame.style, ReportFrame::Dash);
+    EXPECT_EQ(memo->frame.color, QColor(Qt::red));
+
+    QString error;
+    ASSERT_TRUE(designer.addStyle(QStringLiteral("Kırmızı kesik"), &error)) << error.toStdString();
+    EXPECT_FALSE(designer.addStyle(QStringLiteral("Kırmızı kesik"), &error));
+    EXPECT_EQ(error, QStringLiteral("\"Kırmızı kesik\" adında bir stil zaten var."));
+    EXPECT_FALSE(designer.addStyle(QStringLiteral("  "), &error));
+    const ReportTemplate t = reloaded(designer.reportTemplate());
+    ASSERT_TRUE(t.findStyle(QStringLiteral("Kırmızı kesik")));
+    EXPECT_EQ(t.findStyle(QStringLiteral("Kırmızı kesik"))->frame, memo->frame);
+    EXPECT_EQ(t.findObject(QStringLiteral("Memo1"))->style, QStringLiteral("Kırmızı kesik"));
+    EXPECT_TRUE(TemplateXml::write(t).contains("frameStyle=\"dash\""));
+}
+
+TEST(ReportDesignerPages, AddOnObjectsAreAddedAndEdited)
+{
+    ReportTemplate start;
+    start.datasets << QStringLiteral("Kolvetra");
+    ReportDesigner designer{start};
+    for (auto kind : {ReportObject::Barcode, ReportObject::CheckBox, ReportObject::Gradient,
+                      ReportObject::RichText, ReportObject::Chart, ReportObject::CrossTab})
+        designer.addObject(kind);
+    const ReportTemplate t = reloaded(designer.reportTemplate());
+    EXPECT_EQ(t, designer.reportTemplate());
+    EXPECT_EQ(t.findObject(QStringLiteral("Chart1"))->dataset, QStringLiteral("Kolvetra"));
+
+    // The panel sets a chart's type and fields (the chart is selected, being the last but one).
+    designer.select({1, -1, 4});
+    auto *type = labelled<QComboBox>(designer, QStringLiteral("Nesne türü"));
+    auto *category = labelled<QLineEdit>(designer, QStringLiteral("Satır / kategori alanı"));
+    auto *value = labelled<QLineEdit>(designer, QStringLiteral("Değer alanı"));
+    ASSERT_TRUE(type && category && value);
+    EXPECT_TRUE(type->isEnabled());
+    type->setCurrentIndex(type->findText(QStringLiteral("pie")));
+    emit type->activated(type->currentIndex());
+    category->setText(QStringLiteral("Bolge"));
+    emit category->editingFinished();
+    value->setText(QStringLiteral("Tutar"));
+    emit value->editingFinished();
+    const ReportObject *chart = designer.reportTemplate().findObject(QStringLiteral("Chart1"));
+    EXPECT_EQ(chart->chartType, QStringLiteral("pie"));
+    EXPECT_EQ(chart->categoryField, QStringLiteral("Bolge"));
+    EXPECT_EQ(chart->valueField, QStringLiteral("Tutar"));
+}
+
+TEST(ReportDesignerPages, ModalEntryReturnsWhenTheUserCloses)
+{
+    ReportDesigner designer{ReportTemplate()};
+    bool shownModal = false;
+    QTimer::singleShot(0, &designer, [&] {
+        shownModal = designer.isVisible() && designer.isModal();
+        designer.addObject(ReportObject::Memo);
+        designer.close();
+    });
+    designer.execModal();
+    EXPECT_TRUE(shownModal);
+    EXPECT_FALSE(designer.isVisible());
+    // The state at closing is what the caller keeps.
+    EXPECT_TRUE(designer.reportTemplate().findObject(QStringLiteral("Memo1")));
+}
+
+TEST(ReportDesignerPages, EditorsHaveAccessibleNames)
+{
+    ReportDesigner designer{ReportTemplate()};
+    for (const char *name : {"Çerçeve kalınlığı", "Çerçeve çizgisi", "Nesne türü",
+                             "Nesne veri kümesi", "Sütun alanı", "Değer alanı", "Tasarım alanı"}) {
+        bool found = false;
+        for (QWidget *w : designer.findChildren<QWidget *>())
+            found = found || w->accessibleName() == QString::fromUtf8(name);
+        EXPECT_TRUE(found) << name;
+    }
+}
