@@ -5,10 +5,12 @@
 #include "platform/report/MemoryTable.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportFileExport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -234,4 +236,64 @@ TEST(ReportFilters, CancelledOrFailedExportsLeaveNoFile)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("dosya")});
     }
+}
+
+// The picture export asks for format, quality and resolution, then for the file, and asks
+// before overwriting.
+TEST(ReportFilters, PictureExportAsksForOptionsAndBeforeOverwriting)
+{
+    PreparedReport onePage = threePageReport();
+    onePage.pages.resize(1);
+    QTemporaryDir dir;
+    QString chosenFile;
+    ReportFileExport::setFileQuestion([&](const QString &filter) {
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.jpg"))
+                    || filter.contains(QStringLiteral("*.png")))
+            << filter.toStdString();
+        return chosenFile;
+    });
+    int overwriteQuestions = 0;
+    ReportFileExport::setOverwriteQuestion([&](const QString &) {
+        ++overwriteQuestions;
+        return false;
+    });
+    auto exportWith
+        = [&](std::optional<ReportFileExport::PictureOptions> answer, const QString &file) {
+              chosenFile = file;
+              ReportFileExport::setPictureOptionsQuestion(
+                  [answer](const ReportFileExport::PictureOptions &) { return answer; });
+              return ReportFileExport::exportPicture(onePage);
+          };
+    ReportFileExport::PictureOptions png;
+    png.format = ReportExport::Format::Png;
+    png.dpi = 30;
+    // No suffix given: the format's is added.
+    ASSERT_TRUE(exportWith(png, dir.filePath(QStringLiteral("sayfa"))));
+    const QImage image(dir.filePath(QStringLiteral("sayfa.png")), "png");
+    EXPECT_EQ(image.size(), QSize(248, 351)); // A4 at 30 dpi
+
+    ReportFileExport::PictureOptions low;
+    low.format = ReportExport::Format::Jpeg;
+    low.quality = 5;
+    low.dpi = 60;
+    ReportFileExport::PictureOptions high = low;
+    high.quality = 95;
+    ASSERT_TRUE(exportWith(low, dir.filePath(QStringLiteral("dusuk.jpg"))));
+    ASSERT_TRUE(exportWith(high, dir.filePath(QStringLiteral("yuksek.jpg"))));
+    EXPECT_LT(QFileInfo(dir.filePath(QStringLiteral("dusuk.jpg"))).size() * 2,
+              QFileInfo(dir.filePath(QStringLiteral("yuksek.jpg"))).size());
+    EXPECT_EQ(overwriteQuestions, 0);
+
+    // An existing file: the user is asked, and "no" keeps it.
+    const qint64 before = QFileInfo(dir.filePath(QStringLiteral("dusuk.jpg"))).size();
+    EXPECT_FALSE(exportWith(high, dir.filePath(QStringLiteral("dusuk.jpg"))));
+    EXPECT_EQ(overwriteQuestions, 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("dusuk.jpg"))).size(), before);
+    // "İptal" in the options dialog writes nothing.
+    EXPECT_FALSE(exportWith(std::nullopt, dir.filePath(QStringLiteral("iptal.png"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("iptal.png"))));
+
+    ReportFileExport::setFileQuestion(nullptr);
+    ReportFileExport::setOverwriteQuestion(nullptr);
+    ReportFileExport::setPictureOptionsQuestion(nullptr);
 }
