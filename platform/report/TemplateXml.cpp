@@ -572,6 +572,27 @@ std::optional<ReportTemplate> Reader::run(QString *error)
                 fail(QStringLiteral("veri kümesi içinde beklenmeyen öğe"));
         } else if (name == QLatin1String("Style")) {
             readStyle(t);
+        } else if (name == QLatin1String("Parameter")) {
+            if (!checkAttributes({"name", "caption", "kind", "default", "choices"}))
+                break;
+            static const QStringList kinds = {"text", "number", "date", "choice", "check"};
+            ReportParameter p;
+            p.name = attr("name");
+            p.caption = attr("caption");
+            const QString kind = attr("kind", QStringLiteral("text"));
+            if (p.name.isEmpty() || p.name.size() > 100 || !kinds.contains(kind)
+                || t.parameters.size() >= 256) {
+                fail(QStringLiteral("geçersiz parametre \"%1\"").arg(p.name.left(40)));
+                break;
+            }
+            p.kind = ReportParameter::Kind(kinds.indexOf(kind));
+            p.defaultValue = attr("default");
+            const QString choices = attr("choices");
+            if (!choices.isEmpty())
+                p.choices = choices.split(QLatin1Char(';'));
+            t.parameters.append(p);
+            if (nextChild())
+                fail(QStringLiteral("parametre içinde beklenmeyen öğe"));
         } else if (name == QLatin1String("Page")) {
             if (t.pages.size() >= TemplateXml::MaxPages) {
                 fail(QStringLiteral("çok fazla sayfa"));
@@ -622,6 +643,19 @@ QByteArray write(const ReportTemplate &tpl)
         w.writeEmptyElement("Style");
         w.writeAttribute("name", s.name);
         writeLook(w, s.font, s.fill, s.frame);
+    }
+    static const char *const parameterKinds[] = {"text", "number", "date", "choice", "check"};
+    for (const ReportParameter &p : tpl.parameters) {
+        w.writeEmptyElement("Parameter");
+        w.writeAttribute("name", p.name);
+        if (!p.caption.isEmpty())
+            w.writeAttribute("caption", p.caption);
+        if (p.kind != ReportParameter::Text)
+            w.writeAttribute("kind", parameterKinds[p.kind]);
+        if (!p.defaultValue.isEmpty())
+            w.writeAttribute("default", p.defaultValue);
+        if (!p.choices.isEmpty())
+            w.writeAttribute("choices", p.choices.join(QLatin1Char(';')));
     }
     const ReportPage defPage;
     for (const ReportPage &p : tpl.pages) {

@@ -4,14 +4,18 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFile.h"
+#include "platform/report/ReportParameterDialog.h"
 #include "platform/report/RowListDataset.h"
 #include "platform/report/TemplateXml.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -395,4 +399,77 @@ TEST(ReportFile, EncryptedFileOpensOnlyWithItsPassword)
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.message)))
             << c.what << ": " << error.toStdString();
     }
+}
+
+// A template's parameters are asked in the parameter dialog before preparation, one control
+// per kind, and memos print what the user entered.
+TEST(ReportAddOns, ParameterDialogAsksAndSetsTheVariables)
+{
+    ReportTemplate t = ReportTemplate::designerDefault();
+    t.parameters = {
+        {QStringLiteral("Firma"),
+         QStringLiteral("Firma adı"),
+         ReportParameter::Text,
+         QStringLiteral("Dunel"),
+         {}},
+        {QStringLiteral("Oran"),
+         QStringLiteral("Oran"),
+         ReportParameter::Number,
+         QStringLiteral("2.5"),
+         {}},
+        {QStringLiteral("Gun"),
+         QStringLiteral("Gün"),
+         ReportParameter::Date,
+         QStringLiteral("2026-03-01"),
+         {}},
+        {QStringLiteral("Bolge"),
+         QStringLiteral("Bölge"),
+         ReportParameter::Choice,
+         QStringLiteral("Ege"),
+         {QStringLiteral("Marmara"), QStringLiteral("Ege")}},
+        {QStringLiteral("Ozet"),
+         QStringLiteral("Yalnız özet"),
+         ReportParameter::Check,
+         QStringLiteral("1"),
+         {}},
+    };
+    ReportBand title;
+    title.kind = ReportBand::ReportTitle;
+    title.name = QStringLiteral("Baslik");
+    title.height = 10;
+    ReportObject memo = addOn(ReportObject::Memo, QStringLiteral("yazi"), 0, 0, 190, 10);
+    memo.text = QStringLiteral("[Firma] / [Bolge]");
+    title.objects << memo;
+    t.pages[1].bands << title;
+    QString error;
+    const auto back = TemplateXml::read(TemplateXml::write(t), &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    EXPECT_EQ(*back, t);
+
+    ReportEngine engine;
+    engine.setTemplate(*back);
+    QHash<QString, QVariant> shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ReportParameterDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        shown = dialog->values(); // the defaults
+        for (QLineEdit *e : dialog->findChildren<QLineEdit *>())
+            if (e->accessibleName() == QStringLiteral("Firma adı"))
+                e->setText(QStringLiteral("Kolvetra A.Ş."));
+        dialog->accept();
+    });
+    ASSERT_TRUE(ReportParameterDialog::ask(engine));
+    EXPECT_EQ(shown.value(QStringLiteral("Firma")), QVariant(QStringLiteral("Dunel")));
+    EXPECT_EQ(shown.value(QStringLiteral("Oran")).toDouble(), 2.5);
+    EXPECT_EQ(shown.value(QStringLiteral("Gun")).toDate(), QDate(2026, 3, 1));
+    EXPECT_EQ(shown.value(QStringLiteral("Bolge")), QVariant(QStringLiteral("Ege")));
+    EXPECT_EQ(shown.value(QStringLiteral("Ozet")), QVariant(true));
+    ASSERT_TRUE(engine.prepare(&error)) << error.toStdString();
+    const auto items = itemsOf(engine.prepared(), QStringLiteral("yazi"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0)->text, QStringLiteral("Kolvetra A.Ş. / Ege"));
+
+    // Cancelled, nothing is prepared with half-given values.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(ReportParameterDialog::ask(engine));
 }
