@@ -1242,6 +1242,7 @@ ReportDesigner::PageSetup ReportDesigner::pageSetup() const
     s.marginTop = p.marginTop;
     s.marginRight = p.marginRight;
     s.marginBottom = p.marginBottom;
+    s.columns = p.columns;
     return s;
 }
 
@@ -1264,6 +1265,7 @@ bool ReportDesigner::setPageSetup(const PageSetup &setup, QString *error)
     page.marginTop = setup.marginTop;
     page.marginRight = setup.marginRight;
     page.marginBottom = setup.marginBottom;
+    page.columns = qBound(1, setup.columns, 16);
     const double m = TemplateXml::MaxMillimetres;
     const bool sizeOk = page.paperWidth >= 1 && page.paperWidth <= m && page.paperHeight >= 1
                         && page.paperHeight <= m;
@@ -1309,6 +1311,9 @@ void ReportDesigner::editPageSetup()
     auto *top = mmSpin(current.marginTop, 0);
     auto *right = mmSpin(current.marginRight, 0);
     auto *bottom = mmSpin(current.marginBottom, 0);
+    auto *columns = new QSpinBox(&dialog);
+    columns->setRange(1, 16);
+    columns->setValue(current.columns);
     const auto customOnly = [=] {
         const bool custom = paper->currentData().toInt() == ReportPage::PaperCustom;
         width->setEnabled(custom);
@@ -1322,10 +1327,11 @@ void ReportDesigner::editPageSetup()
     connect(paper, &QComboBox::currentIndexChanged, &dialog, customOnly);
     customOnly();
     const QList<QPair<QString, QWidget *>> rows
-        = {{QStringLiteral("Kağıt"), paper},      {QStringLiteral("Genişlik"), width},
-           {QStringLiteral("Yükseklik"), height}, {QStringLiteral("Yön"), orientation},
-           {QStringLiteral("Sol kenar"), left},   {QStringLiteral("Üst kenar"), top},
-           {QStringLiteral("Sağ kenar"), right},  {QStringLiteral("Alt kenar"), bottom}};
+        = {{QStringLiteral("Kağıt"), paper},         {QStringLiteral("Genişlik"), width},
+           {QStringLiteral("Yükseklik"), height},    {QStringLiteral("Yön"), orientation},
+           {QStringLiteral("Sol kenar"), left},      {QStringLiteral("Üst kenar"), top},
+           {QStringLiteral("Sağ kenar"), right},     {QStringLiteral("Alt kenar"), bottom},
+           {QStringLiteral("Sütun sayısı"), columns}};
     for (const auto &[caption, widget] : rows) {
         widget->setAccessibleName(caption);
         form->addRow(caption + QLatin1Char(':'), widget);
@@ -1346,6 +1352,7 @@ void ReportDesigner::editPageSetup()
         s.marginTop = top->value();
         s.marginRight = right->value();
         s.marginBottom = bottom->value();
+        s.columns = columns->value();
         QString error;
         if (setPageSetup(s, &error))
             dialog.accept();

@@ -98,6 +98,7 @@ public:
         double marginTop = 10;
         double marginRight = 10;
         double marginBottom = 10;
+        int columns = 1; // 1 to 16
     };
     // The page being designed (an index into the template's pages, never a data page).
     int currentPage() const { return designPage(); }

@@ -498,15 +498,33 @@ bool Layout::run(PreparedReport &out, QString *error)
             *error = QStringLiteral("Sayfa üst ve alt bilgisi sayfaya sığmıyor.");
             return false;
         }
+        // Master data rows fill the page's columns one after the other; the other bands
+        // span the page.
+        const int columns = qMax(1, page.columns);
+        const double columnWidth
+            = (page.pageWidth() - page.marginLeft - page.marginRight) / columns;
+        int column = 0;
+        double columnTop = 0;
+        double lowest = 0;
         auto finishPage = [&] {
+            originX = page.marginLeft;
             if (footer)
                 printBand(*footer, footerTop);
         };
-        auto room = [&](double h) {
-            if (cursorY + h > footerTop + 1e-6) {
-                finishPage();
-                newPage(page, pageObjects.at(pi), header);
+        auto room = [&](double h, bool inColumns) {
+            if (cursorY + h <= footerTop + 1e-6)
+                return;
+            if (inColumns && column + 1 < columns) {
+                lowest = qMax(lowest, cursorY);
+                ++column;
+                originX = page.marginLeft + column * columnWidth;
+                cursorY = columnTop;
+                return;
             }
+            finishPage();
+            newPage(page, pageObjects.at(pi), header);
+            column = 0;
+            columnTop = lowest = cursorY;
         };
         if (title && !titlePrinted) {
             // The title comes first on the first page, above the page header.
@@ -531,6 +549,7 @@ bool Layout::run(PreparedReport &out, QString *error)
         } else {
             newPage(page, pageObjects.at(pi), header);
         }
+        columnTop = lowest = cursorY;
         for (const CompiledBand *m : masters) {
             const int rows = m->dataset ? m->dataset->rowCount() : 0;
             line = 0;
@@ -548,14 +567,18 @@ bool Layout::run(PreparedReport &out, QString *error)
                     }
                 }
                 const BandSize size = measure(*m, footerTop - firstY);
-                room(size.height);
+                room(size.height, true);
                 printBand(*m, cursorY, &size);
                 cursorY += size.height;
             }
         }
+        // What follows the rows starts below the longest column, at the page's left margin.
+        cursorY = qMax(cursorY, lowest);
+        column = 0;
+        originX = page.marginLeft;
         if (summary) {
             const BandSize size = measure(*summary, footerTop - firstY);
-            room(size.height);
+            room(size.height, false);
             printBand(*summary, cursorY, &size);
             cursorY += size.height;
         }

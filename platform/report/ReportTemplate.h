@@ -64,6 +64,7 @@ public:
     double marginTop = 10;
     double marginRight = 10;
     double marginBottom = 10;
+    int columns = 1; // master data rows fill this many columns of the printable width
     QList<ReportBand> bands;
     QList<ReportObject> objects; // printed on every prepared page
 

@@ -477,7 +477,7 @@ bool Reader::readBand(ReportBand &band)
 bool Reader::readPage(ReportPage &page)
 {
     if (!checkAttributes({"name", "data", "paper", "width", "height", "orientation", "marginLeft",
-                          "marginTop", "marginRight", "marginBottom"}))
+                          "marginTop", "marginRight", "marginBottom", "columns"}))
         return false;
     page.name = attr("name");
     const double m = TemplateXml::MaxMillimetres;
@@ -487,7 +487,8 @@ bool Reader::readPage(ReportPage &page)
         || !readNumber("marginLeft", 0, m, page.marginLeft)
         || !readNumber("marginTop", 0, m, page.marginTop)
         || !readNumber("marginRight", 0, m, page.marginRight)
-        || !readNumber("marginBottom", 0, m, page.marginBottom))
+        || !readNumber("marginBottom", 0, m, page.marginBottom)
+        || !readInt("columns", 1, 16, page.columns))
         return false;
     const QString orientation = attr("orientation", QStringLiteral("portrait"));
     if (orientation == QLatin1String("landscape"))
@@ -674,6 +675,8 @@ QByteArray write(const ReportTemplate &tpl)
             w.writeAttribute("marginTop", number(p.marginTop));
             w.writeAttribute("marginRight", number(p.marginRight));
             w.writeAttribute("marginBottom", number(p.marginBottom));
+            if (p.columns != 1)
+                w.writeAttribute("columns", QString::number(p.columns));
         }
         for (const ReportObject &o : p.objects)
             writeObject(w, o);

@@ -1,6 +1,8 @@
 // The designer's page setup, several pages, pictures from files, styles, frames by side,
 // add-on objects and its modal entry.
 #include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/RowListDataset.h"
 #include "platform/report/TemplateXml.h"
 
 #include <QAction>
@@ -249,4 +251,62 @@ TEST(ReportDesignerPages, EditorsHaveAccessibleNames)
             found = found || w->accessibleName() == QString::fromUtf8(name);
         EXPECT_TRUE(found) << name;
     }
+}
+
+// Page columns: master data rows fill the first column, then the next, then a new page; the
+// summary spans the page below the longest column. The designer's page setup sets them.
+TEST(ReportDesignerPages, MasterDataFillsThePageColumns)
+{
+    ReportDesigner designer{ReportTemplate()};
+    ReportDesigner::PageSetup setup = designer.pageSetup();
+    setup.paperSize = ReportPage::PaperCustom;
+    setup.paperWidth = 100;
+    setup.paperHeight = 70;
+    setup.orientation = ReportPage::Landscape; // 100 x 70: five 10 mm rows a column
+    setup.columns = 2;
+    ASSERT_TRUE(designer.setPageSetup(setup));
+    ReportTemplate t = reloaded(designer.reportTemplate());
+    EXPECT_EQ(t.pages.at(1).columns, 2);
+    ReportBand rows;
+    rows.kind = ReportBand::MasterData;
+    rows.name = QStringLiteral("Satirlar");
+    rows.dataset = QStringLiteral("D");
+    rows.height = 10;
+    ReportObject cell;
+    cell.name = QStringLiteral("hucre");
+    cell.width = 30;
+    cell.height = 10;
+    cell.text = QStringLiteral("[D.\"n\"]");
+    rows.objects << cell;
+    ReportBand summary;
+    summary.kind = ReportBand::ReportSummary;
+    summary.name = QStringLiteral("Ozet");
+    summary.height = 10;
+    ReportObject total = cell;
+    total.name = QStringLiteral("toplam");
+    total.text = QStringLiteral("[COUNT(Satirlar)]");
+    summary.objects << total;
+    t.pages[1].bands = {rows, summary};
+    QList<QVariantList> data;
+    for (int i = 1; i <= 12; ++i)
+        data << QVariantList{i};
+    RowListDataset ds({QStringLiteral("n")}, data);
+    ReportEngine engine;
+    engine.setTemplate(t);
+    engine.setDataset(QStringLiteral("D"), &ds);
+    QString error;
+    ASSERT_TRUE(engine.prepare(&error)) << error.toStdString();
+    const PreparedReport &r = engine.prepared();
+    ASSERT_EQ(r.pages.size(), 2);
+    QMap<QString, QPointF> at; // text -> page * 1000 + position
+    for (int p = 0; p < r.pages.size(); ++p)
+        for (const PreparedItem &item : r.pages.at(p).items)
+            at[item.objectName + item.text] = QPointF(p * 1000 + item.rect.left(), item.rect.top());
+    EXPECT_EQ(at.value(QStringLiteral("hucre1")), QPointF(10, 10));
+    EXPECT_EQ(at.value(QStringLiteral("hucre5")), QPointF(10, 50));
+    EXPECT_EQ(at.value(QStringLiteral("hucre6")), QPointF(50, 10)); // second column: 10 + 40
+    EXPECT_EQ(at.value(QStringLiteral("hucre10")), QPointF(50, 50));
+    EXPECT_EQ(at.value(QStringLiteral("hucre11")), QPointF(1010, 10));
+    EXPECT_EQ(at.value(QStringLiteral("hucre12")), QPointF(1010, 20));
+    EXPECT_EQ(at.value(QStringLiteral("toplam12")), QPointF(1010, 30));
 }
