@@ -119,6 +119,8 @@ public:
     bool addStyle(const QString &name, QString *error = nullptr);
     // The selected object's frame: the sides drawn, their width (pixels), line and colour.
     void setFrame(int sides, double width, ReportFrame::LineStyle style, const QColor &color);
+    // One side's own width (pixels; -1: the frame's) and colour (invalid: the frame's).
+    void setFrameSide(ReportFrame::Side side, double width, const QColor &color);
 
     // Shows the designer as a modal window and returns when the user closes it.
     void execModal();

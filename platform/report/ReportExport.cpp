@@ -148,20 +148,17 @@ QString html(const PreparedReport &report, const QString &title)
                 style += QStringLiteral("background:%1;").arg(cssColor(item.fill));
             const ReportFrame &f = item.frame;
             const int sides = item.kind == PreparedItem::Box ? int(ReportFrame::All) : f.sides;
-            const QString border = QStringLiteral("%1px %2 %3")
-                                       .arg(f.width)
-                                       .arg(QLatin1String(f.style == ReportFrame::Dash  ? "dashed"
-                                                          : f.style == ReportFrame::Dot ? "dotted"
-                                                                                        : "solid"))
-                                       .arg(cssColor(f.color));
-            if (sides & ReportFrame::Left)
-                style += QStringLiteral("border-left:%1;").arg(border);
-            if (sides & ReportFrame::Top)
-                style += QStringLiteral("border-top:%1;").arg(border);
-            if (sides & ReportFrame::Right)
-                style += QStringLiteral("border-right:%1;").arg(border);
-            if (sides & ReportFrame::Bottom)
-                style += QStringLiteral("border-bottom:%1;").arg(border);
+            const QLatin1String line(f.style == ReportFrame::Dash  ? "dashed"
+                                     : f.style == ReportFrame::Dot ? "dotted"
+                                                                   : "solid");
+            static const char *const sideNames[] = {"left", "top", "right", "bottom"};
+            for (int side = 0; side < 4; ++side)
+                if (sides & (1 << side))
+                    style += QStringLiteral("border-%1:%2px %3 %4;")
+                                 .arg(QLatin1String(sideNames[side]))
+                                 .arg(f.widthOf(side))
+                                 .arg(line)
+                                 .arg(cssColor(f.colorOf(side)));
             if (item.kind == PreparedItem::Line) {
                 style += QStringLiteral("border-top:%1px solid %2;")
                              .arg(f.width)

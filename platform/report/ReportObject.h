@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <array>
 
 struct ReportFont
 {
@@ -30,6 +31,20 @@ struct ReportFrame
     double width = 1;
     QColor color = Qt::black;
     LineStyle style = Solid;
+    // Per side (left, top, right, bottom): a width of -1 and an invalid colour take the
+    // frame's own.
+    std::array<double, 4> sideWidths{-1, -1, -1, -1};
+    std::array<QColor, 4> sideColors{};
+
+    double widthOf(int side) const { return sideWidths[side] >= 0 ? sideWidths[side] : width; }
+    QColor colorOf(int side) const { return sideColors[side].isValid() ? sideColors[side] : color; }
+    bool hasSideLooks() const
+    {
+        for (int i = 0; i < 4; ++i)
+            if (sideWidths[i] >= 0 || sideColors[i].isValid())
+                return true;
+        return false;
+    }
 
     bool operator==(const ReportFrame &) const = default;
 };

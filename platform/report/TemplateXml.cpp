@@ -113,6 +113,18 @@ void writeLook(QXmlStreamWriter &w, const ReportFont &font, const QColor &fill,
     static const char *const frameStyles[] = {"solid", "dash", "dot", "dashDot"};
     if (frame.style != defFrame.style)
         w.writeAttribute("frameStyle", frameStyles[frame.style]);
+    if (frame.hasSideLooks()) {
+        // Left, top, right, bottom; "-" takes the frame's own width or colour.
+        QStringList widths, colors;
+        for (int side = 0; side < 4; ++side) {
+            widths << (frame.sideWidths[side] >= 0 ? number(frame.sideWidths[side])
+                                                   : QStringLiteral("-"));
+            colors << (frame.sideColors[side].isValid() ? colorText(frame.sideColors[side])
+                                                        : QStringLiteral("-"));
+        }
+        w.writeAttribute("frameWidths", widths.join(QLatin1Char(' ')));
+        w.writeAttribute("frameColors", colors.join(QLatin1Char(' ')));
+    }
 }
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
@@ -345,6 +357,30 @@ bool Reader::readLook(ReportFont &font, QColor &fill, ReportFrame &frame)
     if (!frameStyles.contains(frameStyle))
         return fail(QStringLiteral("bilinmeyen çerçeve çizgisi \"%1\"").arg(frameStyle.left(40)));
     frame.style = ReportFrame::LineStyle(frameStyles.indexOf(frameStyle));
+    static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    for (const char *name : {"frameWidths", "frameColors"}) {
+        const QString text = attr(name);
+        if (text.isNull())
+            continue;
+        const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 4)
+            return fail(
+                QStringLiteral("\"%1\" dört kenarın değerini vermeli").arg(QLatin1String(name)));
+        for (int side = 0; side < 4; ++side) {
+            const QString &v = parts.at(side);
+            if (v == QLatin1String("-"))
+                continue;
+            bool ok = false;
+            const double width = v.toDouble(&ok);
+            if (name[5] == 'W' && ok && width >= 0 && width <= 100)
+                frame.sideWidths[side] = width;
+            else if (name[5] == 'C' && colorPattern.match(v).hasMatch())
+                frame.sideColors[side] = QColor(v);
+            else
+                return fail(QStringLiteral("\"%1\" özelliğinin değeri geçersiz: \"%2\"")
+                                .arg(QLatin1String(name), v.left(40)));
+        }
+    }
     return readNumber("frameWidth", 0, 100, frame.width) && readColor("frameColor", frame.color);
 }
 
@@ -381,13 +417,13 @@ bool Reader::readObject(ReportObject &o)
         o.kind = ReportObject::CrossTab;
     else
         return fail(QStringLiteral("bilinmeyen nesne türü \"%1\"").arg(name.toString().left(40)));
-    if (!checkAttributes({"name",     "left",        "top",        "width",      "height",
-                          "style",    "font",        "size",       "fontStyle",  "color",
-                          "fill",     "frame",       "frameWidth", "frameColor", "frameStyle",
-                          "hAlign",   "vAlign",      "wordWrap",   "autoWidth",  "format",
-                          "stretch",  "keepAspect",  "center",     "grow",       "barcode",
-                          "showText", "gradientEnd", "gradient",   "chart",      "dataset",
-                          "category", "value",       "row",        "column"}))
+    if (!checkAttributes(
+            {"name",       "left",       "top",        "width",       "height",      "style",
+             "font",       "size",       "fontStyle",  "color",       "fill",        "frame",
+             "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors", "hAlign",
+             "vAlign",     "wordWrap",   "autoWidth",  "format",      "stretch",     "keepAspect",
+             "center",     "grow",       "barcode",    "showText",    "gradientEnd", "gradient",
+             "chart",      "dataset",    "category",   "value",       "row",         "column"}))
         return false;
     o.name = attr("name");
     o.barcodeType = attr("barcode", o.barcodeType);
@@ -516,7 +552,7 @@ bool Reader::readPage(ReportPage &page)
 bool Reader::readStyle(ReportTemplate &t)
 {
     if (!checkAttributes({"name", "font", "size", "fontStyle", "color", "fill", "frame",
-                          "frameWidth", "frameColor", "frameStyle"}))
+                          "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors"}))
         return false;
     ReportStyle s;
     s.name = attr("name");

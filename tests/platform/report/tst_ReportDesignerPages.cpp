@@ -1,5 +1,6 @@
 // The designer's page setup, several pages, pictures from files, styles, frames by side,
 // add-on objects and its modal entry.
+#include "platform/report/PageRenderer.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/RowListDataset.h"
@@ -309,4 +310,35 @@ TEST(ReportDesignerPages, MasterDataFillsThePageColumns)
     EXPECT_EQ(at.value(QStringLiteral("hucre11")), QPointF(1010, 10));
     EXPECT_EQ(at.value(QStringLiteral("hucre12")), QPointF(1010, 20));
     EXPECT_EQ(at.value(QStringLiteral("toplam12")), QPointF(1010, 30));
+}
+
+// Each frame side keeps its own width and colour through the template and onto the page.
+TEST(ReportDesignerPages, FrameSidesHaveTheirOwnWidthAndColour)
+{
+    ReportDesigner designer{ReportTemplate()};
+    designer.addObject(ReportObject::Rectangle);
+    designer.setFrame(ReportFrame::All, 1, ReportFrame::Solid, QColor(Qt::black));
+    designer.setFrameSide(ReportFrame::Bottom, 12, QColor(Qt::red));
+    designer.setFrameSide(ReportFrame::Left, -1, QColor(Qt::blue));
+    const ReportTemplate t = reloaded(designer.reportTemplate());
+    EXPECT_EQ(t, designer.reportTemplate());
+    const ReportFrame &f = t.findObject(QStringLiteral("Shape1"))->frame;
+    EXPECT_EQ(f.widthOf(3), 12);
+    EXPECT_EQ(f.colorOf(3), QColor(Qt::red));
+    EXPECT_EQ(f.widthOf(0), 1);
+    EXPECT_EQ(f.colorOf(0), QColor(Qt::blue));
+    EXPECT_EQ(f.colorOf(1), QColor(Qt::black));
+    EXPECT_TRUE(TemplateXml::write(t).contains("frameWidths=\"- - - 12\""));
+    EXPECT_TRUE(TemplateXml::write(t).contains("frameColors=\"#0000ff - - #ff0000\""));
+
+    // Drawn: the thick red bottom edge, the thin blue left one (30 x 5 mm at 10 mm margins).
+    ReportEngine engine;
+    engine.setTemplate(t);
+    QString error;
+    ASSERT_TRUE(engine.prepare(&error)) << error.toStdString();
+    const QImage page = PageRenderer::toImage(engine.prepared().pages.at(0), 254); // 10 px/mm
+    EXPECT_EQ(page.pixelColor(250, 150), QColor(Qt::red));   // bottom edge, 15 mm down
+    EXPECT_EQ(page.pixelColor(250, 146), QColor(Qt::red));   // 12 px wide at 96 dpi: 3 mm
+    EXPECT_EQ(page.pixelColor(250, 125), QColor(Qt::white)); // inside
+    EXPECT_EQ(page.pixelColor(100, 125), QColor(Qt::blue));  // left edge
 }
