@@ -71,6 +71,13 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
         {ReportExport::Format::Csv, "text/csv; charset=UTF-8"},
         {ReportExport::Format::Text, "text/plain; charset=UTF-8"},
         {ReportExport::Format::Odt, "application/vnd.oasis.opendocument.text"},
+        {ReportExport::Format::Xlsx,
+         "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+        {ReportExport::Format::Ods, "application/vnd.oasis.opendocument.spreadsheet"},
+        {ReportExport::Format::ExcelXml, "application/xml"},
+        {ReportExport::Format::Rtf, "application/rtf"},
+        {ReportExport::Format::Dbf, "application/x-dbf"},
+        {ReportExport::Format::DotMatrix, "application/octet-stream"},
     };
     mail.attachmentType = types.value(*format, "application/octet-stream");
     const auto message = MailMessage::build(mail, error);

@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextDocument>
 #include <cmath>
 #include <optional>
 
@@ -37,20 +38,25 @@ QFont fontOf(const Scale &sc, const ReportFont &f)
 
 void drawFrame(const Scale &sc, QPainter &p, const QRectF &r, const ReportFrame &frame)
 {
-    if (!frame.sides || frame.width <= 0)
+    if (!frame.sides)
         return;
-    QPen pen(frame.color);
-    pen.setWidthF(frame.width * sc.perPixel);
-    pen.setCapStyle(Qt::SquareCap);
-    p.setPen(pen);
-    if (frame.sides & ReportFrame::Left)
-        p.drawLine(r.topLeft(), r.bottomLeft());
-    if (frame.sides & ReportFrame::Top)
-        p.drawLine(r.topLeft(), r.topRight());
-    if (frame.sides & ReportFrame::Right)
-        p.drawLine(r.topRight(), r.bottomRight());
-    if (frame.sides & ReportFrame::Bottom)
-        p.drawLine(r.bottomLeft(), r.bottomRight());
+    static const Qt::PenStyle styles[]
+        = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+    // Left, top, right, bottom, each with its own width and colour.
+    const QLineF lines[] = {{r.topLeft(), r.bottomLeft()},
+                            {r.topLeft(), r.topRight()},
+                            {r.topRight(), r.bottomRight()},
+                            {r.bottomLeft(), r.bottomRight()}};
+    for (int side = 0; side < 4; ++side) {
+        if (!(frame.sides & (1 << side)) || frame.widthOf(side) <= 0)
+            continue;
+        QPen pen(frame.colorOf(side));
+        pen.setWidthF(frame.widthOf(side) * sc.perPixel);
+        pen.setCapStyle(frame.style == ReportFrame::Solid ? Qt::SquareCap : Qt::FlatCap);
+        pen.setStyle(styles[frame.style]);
+        p.setPen(pen);
+        p.drawLine(lines[side]);
+    }
 }
 
 int alignment(const PreparedItem &item)
@@ -213,6 +219,27 @@ void paint(QPainter &painter, const PreparedPage &page, double dotsPerMm)
             drawPicture(sc, painter, r, item);
             drawFrame(sc, painter, r, item.frame);
             break;
+        case PreparedItem::RichText: {
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            // Laid out in pixels at 96 dpi, then scaled to the device.
+            QTextDocument doc;
+            QFont base(item.font.family);
+            base.setPixelSize(item.font.pixelSize);
+            doc.setDefaultFont(base);
+            doc.setDocumentMargin(0);
+            doc.setHtml(item.html);
+            doc.setTextWidth(r.width() / sc.perPixel);
+            painter.save();
+            painter.setClipRect(r);
+            painter.translate(r.topLeft());
+            painter.scale(sc.perPixel, sc.perPixel);
+            doc.drawContents(&painter,
+                             QRectF(0, 0, r.width() / sc.perPixel, r.height() / sc.perPixel));
+            painter.restore();
+            drawFrame(sc, painter, r, item.frame);
+            break;
+        }
         }
     }
     painter.restore();

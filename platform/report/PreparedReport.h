@@ -10,11 +10,12 @@
 
 struct PreparedItem
 {
-    enum Kind { Text, Box, Line, Picture };
+    enum Kind { Text, Box, Line, Picture, RichText };
 
     Kind kind = Text;
-    QRectF rect; // millimetres from the page's top left corner
-    QString text;
+    QRectF rect;  // millimetres from the page's top left corner
+    QString text; // rich text: its plain text
+    QString html; // rich text: the rich text itself
     QString objectName;
     ReportFont font;
     QColor fill;

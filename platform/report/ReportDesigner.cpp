@@ -3,13 +3,20 @@
 // units are millimetres; the view scales them to the screen.
 #include "platform/report/ReportDesigner.h"
 
+#include "platform/report/AddOnObjects.h"
 #include "platform/report/TemplateXml.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -17,16 +24,22 @@
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace {
@@ -109,6 +122,23 @@ public:
     ReportDesigner::Selection where() const { return fWhere; }
 
 protected:
+    QString caption() const
+    {
+        switch (fObject.kind) {
+        case ReportObject::Barcode:
+            return QStringLiteral("Barkod (%1)\n%2").arg(fObject.barcodeType, fObject.text);
+        case ReportObject::CheckBox:
+            return QStringLiteral("☐ %1").arg(fObject.text);
+        case ReportObject::RichText:
+            return AddOnObjects::plainText(fObject.text);
+        case ReportObject::Chart:
+            return QStringLiteral("Grafik (%1): %2").arg(fObject.chartType, fObject.dataset);
+        case ReportObject::CrossTab:
+            return QStringLiteral("Çapraz tablo: %1").arg(fObject.dataset);
+        default:
+            return QString();
+        }
+    }
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QRectF r = rect();
@@ -157,6 +187,22 @@ protected:
         } else if (fObject.kind == ReportObject::Line) {
             p->setPen(QPen(fObject.frame.color, 0.3));
             p->drawLine(r.topLeft(), r.bottomRight());
+        } else if (fObject.kind == ReportObject::Gradient) {
+            p->drawImage(r, AddOnObjects::gradientImage(fObject.fill, fObject.gradientEnd,
+                                                        fObject.gradientVertical));
+        } else if (fObject.kind != ReportObject::Rectangle) {
+            // Add-on objects show what they are and what they print.
+            p->save();
+            p->scale(25.4 / 96, 25.4 / 96);
+            QFont f(QStringLiteral("Arial"));
+            f.setPixelSize(11);
+            p->setFont(f);
+            p->setPen(QColor(90, 90, 90));
+            const QRectF px(r.x() * 96 / 25.4, r.y() * 96 / 25.4, r.width() * 96 / 25.4,
+                            r.height() * 96 / 25.4);
+            p->setClipRect(px);
+            p->drawText(px, Qt::AlignCenter | Qt::TextWordWrap, caption());
+            p->restore();
         }
         if (isSelected()) {
             p->setPen(QPen(QColor(0, 120, 215), 0));
@@ -278,7 +324,17 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     fView->setFocusPolicy(Qt::StrongFocus);
     fView->installEventFilter(this);
     setZoom(1);
-    setCentralWidget(fView);
+    auto *centre = new QWidget(this);
+    auto *centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    centreLayout->setSpacing(0);
+    fPages = new QTabBar(centre);
+    fPages->setAccessibleName(QStringLiteral("Sayfalar"));
+    fPages->setFocusPolicy(Qt::StrongFocus);
+    fView->setAccessibleName(QStringLiteral("Tasarım alanı"));
+    centreLayout->addWidget(fPages);
+    centreLayout->addWidget(fView);
+    setCentralWidget(centre);
 
     auto *bar = addToolBar(QStringLiteral("Tasarım"));
     bar->setMovable(false);
@@ -304,6 +360,44 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     bar->addAction(QStringLiteral("Çizgi"), this, [this] { addObject(ReportObject::Line); });
     bar->addAction(QStringLiteral("Dikdörtgen"), this,
                    [this] { addObject(ReportObject::Rectangle); });
+    auto *addOnMenu = new QMenu(this);
+    const QList<QPair<ReportObject::Kind, QString>> addOns
+        = {{ReportObject::Barcode, QStringLiteral("Barkod")},
+           {ReportObject::CheckBox, QStringLiteral("Onay Kutusu")},
+           {ReportObject::Gradient, QStringLiteral("Renk Geçişi")},
+           {ReportObject::RichText, QStringLiteral("Zengin Metin")},
+           {ReportObject::Chart, QStringLiteral("Grafik")},
+           {ReportObject::CrossTab, QStringLiteral("Çapraz Tablo")}};
+    for (const auto &[kind, caption] : addOns)
+        addOnMenu->addAction(caption, this, [this, kind] { addObject(kind); });
+    auto *addOnButton = new QToolButton(bar);
+    addOnButton->setText(QStringLiteral("Eklenti Nesneleri"));
+    addOnButton->setAccessibleName(QStringLiteral("Eklenti Nesneleri"));
+    addOnButton->setMenu(addOnMenu);
+    addOnButton->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(addOnButton);
+    bar->addAction(QStringLiteral("Resim Yükle"), this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Resim Yükle"), QString(),
+            QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff)"));
+        QString error;
+        if (!path.isEmpty() && !loadPicture(path, &error))
+            QMessageBox::warning(this, QStringLiteral("Resim Yükle"), error);
+    });
+    bar->addAction(QStringLiteral("Stil Oluştur"), this, [this] {
+        bool ok = false;
+        const QString name
+            = QInputDialog::getText(this, QStringLiteral("Stil Oluştur"),
+                                    QStringLiteral("Stil adı:"), QLineEdit::Normal, QString(), &ok);
+        QString error;
+        if (ok && !addStyle(name, &error))
+            QMessageBox::warning(this, QStringLiteral("Stil Oluştur"), error);
+    });
+    bar->addSeparator();
+    bar->addAction(QStringLiteral("Sayfa Ekle"), this, &ReportDesigner::addPage);
+    bar->addAction(QStringLiteral("Sayfayı Sil"), this, &ReportDesigner::deletePage);
+    bar->addAction(QStringLiteral("Sayfa Düzeni"), this, &ReportDesigner::editPageSetup);
+    bar->addSeparator();
     QAction *del = bar->addAction(QStringLiteral("Sil"), this, &ReportDesigner::deleteSelected);
     del->setShortcut(QKeySequence::Delete);
     bar->addSeparator();
@@ -396,6 +490,27 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     fStyle->setObjectName(QStringLiteral("stil"));
     fDataset = new QComboBox(panel);
     fFields = new QListWidget(panel);
+    fSideLeft = check("Sol");
+    fSideTop = check("Üst");
+    fSideRight = check("Sağ");
+    fSideBottom = check("Alt");
+    auto *sides = new QWidget(panel);
+    auto *sidesRow = new QHBoxLayout(sides);
+    sidesRow->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox *c : {fSideLeft, fSideTop, fSideRight, fSideBottom})
+        sidesRow->addWidget(c);
+    fFrameWidth = new QDoubleSpinBox(panel);
+    fFrameWidth->setRange(0, 100);
+    fFrameWidth->setDecimals(1);
+    fFrameWidth->setSuffix(QStringLiteral(" px"));
+    fFrameStyle = new QComboBox(panel);
+    fFrameStyle->addItems({QStringLiteral("Düz"), QStringLiteral("Kesik"),
+                           QStringLiteral("Noktalı"), QStringLiteral("Kesik noktalı")});
+    fAddOnType = new QComboBox(panel);
+    fSource = new QLineEdit(panel);
+    fRowField = new QLineEdit(panel);
+    fColumnField = new QLineEdit(panel);
+    fValueField = new QLineEdit(panel);
     form->addRow(QStringLiteral("Ad:"), fName);
     form->addRow(QStringLiteral("Metin:"), fText);
     form->addRow(QStringLiteral("Sol:"), fLeft);
@@ -413,11 +528,45 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     form->addRow(QStringLiteral("Dikey:"), fVAlign);
     form->addRow(QString(), textStyle);
     form->addRow(QStringLiteral("Biçim:"), fFormat);
+    form->addRow(QStringLiteral("Çerçeve kenarları:"), sides);
+    form->addRow(QStringLiteral("Çerçeve kalınlığı:"), fFrameWidth);
+    form->addRow(QStringLiteral("Çerçeve çizgisi:"), fFrameStyle);
+    form->addRow(QStringLiteral("Nesne türü:"), fAddOnType);
+    form->addRow(QStringLiteral("Nesne veri kümesi:"), fSource);
+    form->addRow(QStringLiteral("Satır / kategori alanı:"), fRowField);
+    form->addRow(QStringLiteral("Sütun alanı:"), fColumnField);
+    form->addRow(QStringLiteral("Değer alanı:"), fValueField);
     form->addRow(QStringLiteral("Veri kümesi:"), fDataset);
     form->addRow(QStringLiteral("Alanlar:"), fFields);
+    // Every editor is known to assistive tools by its label.
+    for (int row = 0; row < form->rowCount(); ++row) {
+        auto *label
+            = qobject_cast<QLabel *>(form->itemAt(row, QFormLayout::LabelRole)
+                                         ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                         : nullptr);
+        QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+        if (label && field && field->widget() && field->widget()->accessibleName().isEmpty())
+            field->widget()->setAccessibleName(label->text().remove(QLatin1Char(':')));
+    }
     dock->setWidget(panel);
     addDockWidget(Qt::RightDockWidgetArea, dock);
 
+    // The frame check box frames all four sides or none.
+    connect(fFrame, &QCheckBox::clicked, this, [this](bool on) {
+        for (QCheckBox *c : {fSideLeft, fSideTop, fSideRight, fSideBottom})
+            c->setChecked(on);
+    });
+    for (QCheckBox *c : {fSideLeft, fSideTop, fSideRight, fSideBottom})
+        connect(c, &QCheckBox::clicked, this, &ReportDesigner::applyPanel);
+    connect(fFrameWidth, &QDoubleSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
+    connect(fFrameStyle, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    connect(fAddOnType, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    for (QLineEdit *e : {fSource, fRowField, fColumnField, fValueField})
+        connect(e, &QLineEdit::editingFinished, this, &ReportDesigner::applyPanel);
+    connect(fPages, &QTabBar::currentChanged, this, [this](int tab) {
+        if (!fUpdatingPanel)
+            showPage(fPages->tabData(tab).toInt());
+    });
     for (QLineEdit *e : {fName, fFormat, fFamily, fTextColor, fFillColor, fFrameColor})
         connect(e, &QLineEdit::editingFinished, this, &ReportDesigner::applyPanel);
     for (QDoubleSpinBox *s : {fLeft, fTop, fWidth, fHeight})
@@ -450,6 +599,9 @@ int ReportDesigner::designPage() const
 {
     if (fSelection.page >= 0)
         return fSelection.page;
+    if (fCurrentPage >= 0 && fCurrentPage < fTemplate.pages.size()
+        && !fTemplate.pages.at(fCurrentPage).dataPage)
+        return fCurrentPage;
     for (int i = 0; i < fTemplate.pages.size(); ++i)
         if (!fTemplate.pages.at(i).dataPage)
             return i;
@@ -553,10 +705,9 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         return;
     const int band = fSelection.page == page ? fSelection.band : -1;
     QString name;
-    const QString prefix = kind == ReportObject::Memo      ? QStringLiteral("Memo")
-                           : kind == ReportObject::Picture ? QStringLiteral("Picture")
-                           : kind == ReportObject::Line    ? QStringLiteral("Line")
-                                                           : QStringLiteral("Shape");
+    static const char *const prefixes[] = {"Memo",     "Picture",  "Line",     "Shape", "Barcode",
+                                           "CheckBox", "Gradient", "RichText", "Chart", "CrossTab"};
+    const QString prefix = QLatin1String(prefixes[kind]);
     for (int n = 1; fTemplate.findObject(name = prefix + QString::number(n)); ++n) {
     }
     change(QStringLiteral("Nesne ekle"), [&](ReportTemplate &t) {
@@ -567,6 +718,36 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         o.height = kind == ReportObject::Line ? 0 : 5;
         if (kind == ReportObject::Memo)
             o.text = name;
+        switch (kind) {
+        case ReportObject::Barcode:
+            o.width = 40;
+            o.height = 15;
+            o.text = QStringLiteral("123456789012");
+            break;
+        case ReportObject::CheckBox:
+            o.width = o.height = 5;
+            o.text = QStringLiteral("1");
+            break;
+        case ReportObject::Gradient:
+            o.height = 10;
+            o.fill = QColor(Qt::white);
+            o.gradientEnd = QColor(0, 120, 215);
+            break;
+        case ReportObject::RichText:
+            o.width = 60;
+            o.height = 10;
+            o.text = QStringLiteral("<p><b>Zengin</b> metin</p>");
+            break;
+        case ReportObject::Chart:
+        case ReportObject::CrossTab:
+            o.width = 90;
+            o.height = 50;
+            o.dataset = t.datasets.value(0);
+            o.frame.sides = kind == ReportObject::CrossTab ? int(ReportFrame::All) : 0;
+            break;
+        default:
+            break;
+        }
         QList<ReportObject> &list
             = band < 0 ? t.pages[page].objects : t.pages[page].bands[band].objects;
         list.append(o);
@@ -701,8 +882,24 @@ void ReportDesigner::applyPanel()
             o.font.underline = fUnderline->isChecked();
             o.wordWrap = fWordWrap->isChecked();
             o.grow = fGrow->isChecked();
-            if (fFrame->checkState() != Qt::PartiallyChecked)
-                o.frame.sides = fFrame->isChecked() ? ReportFrame::All : 0;
+            o.frame.sides = (fSideLeft->isChecked() ? ReportFrame::Left : 0)
+                            | (fSideTop->isChecked() ? ReportFrame::Top : 0)
+                            | (fSideRight->isChecked() ? ReportFrame::Right : 0)
+                            | (fSideBottom->isChecked() ? ReportFrame::Bottom : 0);
+            o.frame.width = fFrameWidth->value();
+            o.frame.style = ReportFrame::LineStyle(qMax(0, fFrameStyle->currentIndex()));
+            if (o.kind == ReportObject::Barcode && fAddOnType->currentIndex() >= 0)
+                o.barcodeType = fAddOnType->currentText();
+            if (o.kind == ReportObject::Chart && fAddOnType->currentIndex() >= 0)
+                o.chartType = fAddOnType->currentText();
+            if (o.kind == ReportObject::Chart || o.kind == ReportObject::CrossTab) {
+                o.dataset = fSource->text().trimmed();
+                (o.kind == ReportObject::Chart ? o.categoryField : o.rowField)
+                    = fRowField->text().trimmed();
+                if (o.kind == ReportObject::CrossTab)
+                    o.columnField = fColumnField->text().trimmed();
+                o.valueField = fValueField->text().trimmed();
+            }
             o.displayFormat = fFormat->text();
             if (const QString family = fFamily->text().trimmed(); !family.isEmpty())
                 o.font.family = family;
@@ -735,7 +932,10 @@ void ReportDesigner::updatePanel()
     fName->setText(o ? o->name : b ? b->name : QString());
     if (const QString text = o ? o->text : QString(); fText->toPlainText() != text)
         fText->setPlainText(text); // unchanged text keeps the cursor where the user types
-    fText->setEnabled(o && o->kind == ReportObject::Memo);
+    fText->setEnabled(o
+                      && (o->kind == ReportObject::Memo || o->kind == ReportObject::Barcode
+                          || o->kind == ReportObject::CheckBox
+                          || o->kind == ReportObject::RichText));
     fLeft->setValue(o ? o->left : 0);
     fTop->setValue(o ? o->top : 0);
     fWidth->setValue(o ? o->width : 0);
@@ -760,6 +960,36 @@ void ReportDesigner::updatePanel()
                        static_cast<QWidget *>(fFormat)})
         w->setEnabled(o && o->kind == ReportObject::Memo);
     fFrame->setEnabled(o && o->kind != ReportObject::Line);
+    fSideLeft->setChecked(sides & ReportFrame::Left);
+    fSideTop->setChecked(sides & ReportFrame::Top);
+    fSideRight->setChecked(sides & ReportFrame::Right);
+    fSideBottom->setChecked(sides & ReportFrame::Bottom);
+    fFrameWidth->setValue(o ? o->frame.width : 1);
+    fFrameStyle->setCurrentIndex(o ? int(o->frame.style) : 0);
+    for (QWidget *w : {static_cast<QWidget *>(fSideLeft), static_cast<QWidget *>(fSideTop),
+                       static_cast<QWidget *>(fSideRight), static_cast<QWidget *>(fSideBottom),
+                       static_cast<QWidget *>(fFrameWidth), static_cast<QWidget *>(fFrameStyle)})
+        w->setEnabled(o && o->kind != ReportObject::Line);
+    fAddOnType->clear();
+    if (o && o->kind == ReportObject::Barcode) {
+        fAddOnType->addItems(AddOnObjects::barcodeTypes());
+        fAddOnType->setCurrentIndex(int(AddOnObjects::barcodeTypes().indexOf(o->barcodeType)));
+    } else if (o && o->kind == ReportObject::Chart) {
+        fAddOnType->addItems(AddOnObjects::chartTypes());
+        fAddOnType->setCurrentIndex(int(AddOnObjects::chartTypes().indexOf(o->chartType)));
+    }
+    fAddOnType->setEnabled(fAddOnType->count() > 0);
+    const bool overData
+        = o && (o->kind == ReportObject::Chart || o->kind == ReportObject::CrossTab);
+    fSource->setText(overData ? o->dataset : QString());
+    fRowField->setText(!overData                        ? QString()
+                       : o->kind == ReportObject::Chart ? o->categoryField
+                                                        : o->rowField);
+    fColumnField->setText(overData ? o->columnField : QString());
+    fValueField->setText(overData ? o->valueField : QString());
+    for (QLineEdit *e : {fSource, fRowField, fValueField})
+        e->setEnabled(overData);
+    fColumnField->setEnabled(o && o->kind == ReportObject::CrossTab);
     for (QWidget *w : {static_cast<QWidget *>(fLeft), static_cast<QWidget *>(fTop),
                        static_cast<QWidget *>(fWidth), static_cast<QWidget *>(fFontSize),
                        static_cast<QWidget *>(fAlign)})
@@ -802,6 +1032,28 @@ void ReportDesigner::rebuild()
 {
     fScene->clear();
     const int pageIndex = designPage();
+    {
+        // One tab per report page; data pages hold no design.
+        const bool updating = fUpdatingPanel;
+        fUpdatingPanel = true;
+        int tab = 0;
+        for (int i = 0; i < fTemplate.pages.size(); ++i) {
+            if (fTemplate.pages.at(i).dataPage)
+                continue;
+            const QString name = fTemplate.pages.at(i).name;
+            if (tab < fPages->count())
+                fPages->setTabText(tab, name);
+            else
+                fPages->addTab(name);
+            fPages->setTabData(tab, i);
+            if (i == pageIndex)
+                fPages->setCurrentIndex(tab);
+            ++tab;
+        }
+        while (fPages->count() > tab)
+            fPages->removeTab(fPages->count() - 1);
+        fUpdatingPanel = updating;
+    }
     if (pageIndex < 0) {
         updatePanel();
         return;
@@ -953,6 +1205,313 @@ bool ReportDesigner::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+QList<ReportDesigner::Paper> ReportDesigner::papers()
+{
+    return {{8, QStringLiteral("A3"), 297, 420},
+            {ReportPage::PaperA4, QStringLiteral("A4"), 210, 297},
+            {11, QStringLiteral("A5"), 148, 210},
+            {13, QStringLiteral("B5"), 182, 257},
+            {1, QStringLiteral("Letter"), 215.9, 279.4},
+            {5, QStringLiteral("Legal"), 215.9, 355.6},
+            {ReportPage::PaperCustom, QStringLiteral("Özel"), 0, 0}};
+}
+
+void ReportDesigner::showPage(int index)
+{
+    if (index < 0 || index >= fTemplate.pages.size() || fTemplate.pages.at(index).dataPage)
+        return;
+    fCurrentPage = index;
+    fSelection = Selection();
+    rebuild();
+}
+
+ReportDesigner::PageSetup ReportDesigner::pageSetup() const
+{
+    PageSetup s;
+    const int index = designPage();
+    if (index < 0)
+        return s;
+    const ReportPage &p = fTemplate.pages.at(index);
+    s.paperSize = p.paperSize;
+    s.paperWidth = p.paperWidth;
+    s.paperHeight = p.paperHeight;
+    s.orientation = p.orientation;
+    s.marginLeft = p.marginLeft;
+    s.marginTop = p.marginTop;
+    s.marginRight = p.marginRight;
+    s.marginBottom = p.marginBottom;
+    s.columns = p.columns;
+    return s;
+}
+
+bool ReportDesigner::setPageSetup(const PageSetup &setup, QString *error)
+{
+    const int index = designPage();
+    if (index < 0)
+        return false;
+    ReportPage page = fTemplate.pages.at(index);
+    page.paperSize = setup.paperSize;
+    page.paperWidth = setup.paperWidth;
+    page.paperHeight = setup.paperHeight;
+    for (const Paper &paper : papers())
+        if (paper.code == setup.paperSize && paper.code != ReportPage::PaperCustom) {
+            page.paperWidth = paper.width;
+            page.paperHeight = paper.height;
+        }
+    page.orientation = setup.orientation;
+    page.marginLeft = setup.marginLeft;
+    page.marginTop = setup.marginTop;
+    page.marginRight = setup.marginRight;
+    page.marginBottom = setup.marginBottom;
+    page.columns = qBound(1, setup.columns, 16);
+    const double m = TemplateXml::MaxMillimetres;
+    const bool sizeOk = page.paperWidth >= 1 && page.paperWidth <= m && page.paperHeight >= 1
+                        && page.paperHeight <= m;
+    const bool marginsOk = setup.marginLeft >= 0 && setup.marginTop >= 0 && setup.marginRight >= 0
+                           && setup.marginBottom >= 0
+                           && page.marginLeft + page.marginRight < page.pageWidth()
+                           && page.marginTop + page.marginBottom < page.pageHeight();
+    if (!sizeOk || !marginsOk) {
+        if (error)
+            *error = !sizeOk
+                         ? QStringLiteral("Kağıt boyu 1 ile 10.000 mm arasında olmalı.")
+                         : QStringLiteral("Kenar boşlukları sayfada yazdırılacak yer bırakmıyor.");
+        return false;
+    }
+    change(QStringLiteral("Sayfa düzeni"), [&](ReportTemplate &t) { t.pages[index] = page; });
+    return true;
+}
+
+void ReportDesigner::editPageSetup()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Sayfa Düzeni"));
+    auto *form = new QFormLayout(&dialog);
+    const PageSetup current = pageSetup();
+    auto *paper = new QComboBox(&dialog);
+    for (const Paper &p : papers())
+        paper->addItem(p.name, p.code);
+    paper->setCurrentIndex(qMax(0, paper->findData(current.paperSize)));
+    auto mmSpin = [&dialog](double value, double min) {
+        auto *s = new QDoubleSpinBox(&dialog);
+        s->setRange(min, TemplateXml::MaxMillimetres);
+        s->setDecimals(1);
+        s->setSuffix(QStringLiteral(" mm"));
+        s->setValue(value);
+        return s;
+    };
+    auto *width = mmSpin(current.paperWidth, 1);
+    auto *height = mmSpin(current.paperHeight, 1);
+    auto *orientation = new QComboBox(&dialog);
+    orientation->addItems({QStringLiteral("Dikey"), QStringLiteral("Yatay")});
+    orientation->setCurrentIndex(current.orientation == ReportPage::Landscape ? 1 : 0);
+    auto *left = mmSpin(current.marginLeft, 0);
+    auto *top = mmSpin(current.marginTop, 0);
+    auto *right = mmSpin(current.marginRight, 0);
+    auto *bottom = mmSpin(current.marginBottom, 0);
+    auto *columns = new QSpinBox(&dialog);
+    columns->setRange(1, 16);
+    columns->setValue(current.columns);
+    const auto customOnly = [=] {
+        const bool custom = paper->currentData().toInt() == ReportPage::PaperCustom;
+        width->setEnabled(custom);
+        height->setEnabled(custom);
+        for (const Paper &p : papers())
+            if (!custom && p.code == paper->currentData().toInt()) {
+                width->setValue(p.width);
+                height->setValue(p.height);
+            }
+    };
+    connect(paper, &QComboBox::currentIndexChanged, &dialog, customOnly);
+    customOnly();
+    const QList<QPair<QString, QWidget *>> rows
+        = {{QStringLiteral("Kağıt"), paper},         {QStringLiteral("Genişlik"), width},
+           {QStringLiteral("Yükseklik"), height},    {QStringLiteral("Yön"), orientation},
+           {QStringLiteral("Sol kenar"), left},      {QStringLiteral("Üst kenar"), top},
+           {QStringLiteral("Sağ kenar"), right},     {QStringLiteral("Alt kenar"), bottom},
+           {QStringLiteral("Sütun sayısı"), columns}};
+    for (const auto &[caption, widget] : rows) {
+        widget->setAccessibleName(caption);
+        form->addRow(caption + QLatin1Char(':'), widget);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        PageSetup s;
+        s.paperSize = paper->currentData().toInt();
+        s.paperWidth = width->value();
+        s.paperHeight = height->value();
+        s.orientation
+            = orientation->currentIndex() == 1 ? ReportPage::Landscape : ReportPage::Portrait;
+        s.marginLeft = left->value();
+        s.marginTop = top->value();
+        s.marginRight = right->value();
+        s.marginBottom = bottom->value();
+        s.columns = columns->value();
+        QString error;
+        if (setPageSetup(s, &error))
+            dialog.accept();
+        else
+            QMessageBox::warning(&dialog, QStringLiteral("Sayfa Düzeni"), error);
+    });
+    dialog.exec();
+}
+
+void ReportDesigner::addPage()
+{
+    const int current = designPage();
+    QString name;
+    for (int n = 1;; ++n) {
+        name = QStringLiteral("Page%1").arg(n);
+        bool used = false;
+        for (const ReportPage &p : fTemplate.pages)
+            used = used || p.name == name;
+        if (!used)
+            break;
+    }
+    if (fTemplate.pages.size() >= TemplateXml::MaxPages)
+        return;
+    change(QStringLiteral("Sayfa ekle"), [&](ReportTemplate &t) {
+        ReportPage page;
+        if (current >= 0) {
+            page = t.pages.at(current);
+            page.bands.clear();
+            page.objects.clear();
+        }
+        page.name = name;
+        const int at = current < 0 ? int(t.pages.size()) : current + 1;
+        t.pages.insert(at, page);
+        fCurrentPage = at;
+        fSelection = Selection();
+    });
+}
+
+void ReportDesigner::deletePage()
+{
+    const int current = designPage();
+    int reportPages = 0;
+    for (const ReportPage &p : fTemplate.pages)
+        reportPages += p.dataPage ? 0 : 1;
+    if (current < 0 || reportPages <= 1)
+        return;
+    change(QStringLiteral("Sayfayı sil"), [&](ReportTemplate &t) {
+        t.pages.removeAt(current);
+        fSelection = Selection();
+        fCurrentPage = -1;
+        for (int i = current; i >= 0 && fCurrentPage < 0; --i)
+            if (i < t.pages.size() && !t.pages.at(i).dataPage)
+                fCurrentPage = i;
+    });
+}
+
+bool ReportDesigner::loadPicture(const QString &path, QString *error)
+{
+    const ReportObject *o = selectedObject();
+    if (!o || o->kind != ReportObject::Picture) {
+        if (error)
+            *error = QStringLiteral("Önce bir resim nesnesi seçin.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > TemplateXml::MaxBytes / 2) {
+        if (error)
+            *error = QStringLiteral("Resim dosyası okunamadı: %1").arg(path);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (QImage::fromData(bytes).isNull()) {
+        if (error)
+            *error = QStringLiteral("Dosya tanınan bir resim değil: %1").arg(path);
+        return false;
+    }
+    const Selection s = fSelection;
+    change(QStringLiteral("Resim yükle"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object].pictureData = bytes;
+    });
+    return true;
+}
+
+bool ReportDesigner::addStyle(const QString &name, QString *error)
+{
+    const QString trimmed = name.trimmed();
+    const ReportObject *o = selectedObject();
+    QString why;
+    if (trimmed.isEmpty())
+        why = QStringLiteral("Stilin bir adı olmalı.");
+    else if (fTemplate.findStyle(trimmed))
+        why = QStringLiteral("\"%1\" adında bir stil zaten var.").arg(trimmed);
+    else if (!o)
+        why = QStringLiteral("Önce stilin alınacağı nesneyi seçin.");
+    if (!why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const Selection s = fSelection;
+    change(QStringLiteral("Stil oluştur"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        ReportObject &obj = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object];
+        t.styles.append(ReportStyle{trimmed, obj.font, obj.fill, obj.frame});
+        obj.style = trimmed;
+    });
+    return true;
+}
+
+void ReportDesigner::setFrame(int sides, double width, ReportFrame::LineStyle style,
+                              const QColor &color)
+{
+    const Selection s = fSelection;
+    if (!selectedObject())
+        return;
+    change(QStringLiteral("Çerçeve"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        ReportFrame &f = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object].frame;
+        f.sides = sides & ReportFrame::All;
+        f.width = qBound(0.0, width, 100.0);
+        f.style = style;
+        if (color.isValid())
+            f.color = color;
+    });
+}
+
+void ReportDesigner::setFrameSide(ReportFrame::Side side, double width, const QColor &color)
+{
+    const Selection s = fSelection;
+    int index = -1;
+    for (int i = 0; i < 4; ++i)
+        if (side == (1 << i))
+            index = i;
+    if (!selectedObject() || index < 0)
+        return;
+    change(QStringLiteral("Çerçeve kenarı"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        ReportFrame &f = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object].frame;
+        f.sides |= side;
+        f.sideWidths[index] = width < 0 ? -1 : qMin(width, 100.0);
+        f.sideColors[index] = color;
+    });
+}
+
+void ReportDesigner::execModal()
+{
+    QEventLoop loop;
+    connect(this, &ReportDesigner::closed, &loop, &QEventLoop::quit);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    loop.exec();
+}
+
+void ReportDesigner::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
 }
 
 #include "moc_ReportDesigner.cpp"

@@ -1,8 +1,10 @@
 // The template designer: bands and objects drawn on a millimetre grid, moved and resized
 // with the mouse or the arrow keys (snapping to whole millimetres), a property panel, fields
 // of the bound dataset to drop into a band, copy and paste of objects, zoom, and undo of the
-// last steps. It edits a copy of the template; reportTemplate() gives the state at any time
-// (the caller saves it on closing).
+// last steps, page setup (paper by name or custom, orientation, margins), several pages,
+// pictures loaded from files, styles, frames by side with width, line style and colour, and
+// the add-on objects. It edits a copy of the template; reportTemplate() gives the state at
+// any time (the caller saves it on closing); execModal() runs it until the user closes it.
 #pragma once
 
 #include "platform/report/ReportDataset.h"
@@ -21,6 +23,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QSpinBox;
+class QTabBar;
 class QUndoStack;
 
 class ReportDesigner : public QMainWindow
@@ -76,11 +79,59 @@ public:
 
     static double snap(double mm) { return std::round(mm); }
 
+    // Paper sizes offered by name (code as in the template's `paper`, portrait size in mm).
+    struct Paper
+    {
+        int code;
+        QString name;
+        double width;
+        double height;
+    };
+    static QList<Paper> papers();
+    struct PageSetup
+    {
+        int paperSize = ReportPage::PaperA4; // ReportPage::PaperCustom: the size given
+        double paperWidth = 210;
+        double paperHeight = 297;
+        ReportPage::Orientation orientation = ReportPage::Portrait;
+        double marginLeft = 10;
+        double marginTop = 10;
+        double marginRight = 10;
+        double marginBottom = 10;
+        int columns = 1; // 1 to 16
+    };
+    // The page being designed (an index into the template's pages, never a data page).
+    int currentPage() const { return designPage(); }
+    void showPage(int index);
+    PageSetup pageSetup() const;
+    // One undoable step; margins that leave no printable area are refused with a message.
+    bool setPageSetup(const PageSetup &setup, QString *error = nullptr);
+    // The page setup dialog on the current page.
+    void editPageSetup();
+    // A new report page after the current one, with the current page's paper and margins.
+    void addPage();
+    // Deletes the current page; the last report page stays.
+    void deletePage();
+
+    // The selected picture object takes the file's bytes as they are (kept in the template).
+    bool loadPicture(const QString &path, QString *error = nullptr);
+    // A named style from the selected object's font, fill and frame; the object uses it.
+    bool addStyle(const QString &name, QString *error = nullptr);
+    // The selected object's frame: the sides drawn, their width (pixels), line and colour.
+    void setFrame(int sides, double width, ReportFrame::LineStyle style, const QColor &color);
+    // One side's own width (pixels; -1: the frame's) and colour (invalid: the frame's).
+    void setFrameSide(ReportFrame::Side side, double width, const QColor &color);
+
+    // Shows the designer as a modal window and returns when the user closes it.
+    void execModal();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 signals:
     void templateChanged();
+    void closed();
 
 private:
     friend class DesignerObjectItem;
@@ -117,4 +168,12 @@ private:
     QComboBox *fStyle; // the template's named styles; the first entry is none
     QComboBox *fDataset;
     QListWidget *fFields;
+    // Frame sides, width and line; add-on object properties
+    QCheckBox *fSideLeft, *fSideTop, *fSideRight, *fSideBottom;
+    QDoubleSpinBox *fFrameWidth;
+    QComboBox *fFrameStyle;
+    QComboBox *fAddOnType; // barcode symbology or chart type
+    QLineEdit *fSource, *fRowField, *fColumnField, *fValueField;
+    QTabBar *fPages;
+    int fCurrentPage = -1;
 };

@@ -5,6 +5,7 @@
 // heights.
 #include "platform/report/ReportEngine.h"
 
+#include "platform/report/AddOnObjects.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/MemoExpression.h"
 
@@ -49,7 +50,8 @@ struct CompiledObject
     QColor fill;
     ReportFrame frame;
     MemoExpression expression;
-    QImage picture;
+    QImage picture;                       // pictures, gradients and charts
+    QList<PreparedItem> cells;            // cross-tabs, relative to the object's corner
     std::optional<QFontMetricsF> metrics; // memos that grow or fit their width to their text
 };
 
@@ -160,7 +162,30 @@ bool Layout::compileObject(const ReportObject &o, CompiledObject &c, QString *er
         c.picture = o.picture();
         return true;
     }
-    if (o.kind != ReportObject::Memo)
+    if (o.kind == ReportObject::Gradient) {
+        c.picture = AddOnObjects::gradientImage(c.fill, o.gradientEnd, o.gradientVertical);
+        return true;
+    }
+    if (o.kind == ReportObject::Chart || o.kind == ReportObject::CrossTab) {
+        const ReportDataset *ds = datasets.value(o.dataset, nullptr);
+        if (!ds) {
+            *error = QStringLiteral("\"%1\" nesnesinin veri kümesi \"%2\" tanımlı değil.")
+                         .arg(o.name, o.dataset);
+            return false;
+        }
+        QString why;
+        if (o.kind == ReportObject::Chart)
+            c.picture = AddOnObjects::chart(o, *ds, c.font, &why);
+        else
+            c.cells = AddOnObjects::crossTab(o, *ds, c.font, c.frame, locale, &why);
+        if (!why.isEmpty()) {
+            *error = why;
+            return false;
+        }
+        return true;
+    }
+    if (o.kind != ReportObject::Memo && o.kind != ReportObject::Barcode
+        && o.kind != ReportObject::CheckBox)
         return true;
     QString why;
     auto compiled = MemoExpression::compile(o.text, *this, &why);
@@ -297,6 +322,36 @@ void Layout::printObject(const CompiledObject &c, double x, double y, double hei
     case ReportObject::Rectangle:
         item.kind = PreparedItem::Box;
         break;
+    case ReportObject::Barcode: {
+        PreparedPage &page = result->pages.last();
+        page.items.append(AddOnObjects::barcode(o, evaluate(c, needsTotal), item.rect));
+        return;
+    }
+    case ReportObject::CheckBox:
+        item = AddOnObjects::checkBox(o, evaluate(c, needsTotal), item.rect, c.font, c.frame);
+        break;
+    case ReportObject::Gradient:
+    case ReportObject::Chart:
+        item.kind = PreparedItem::Picture;
+        item.picture = c.picture;
+        item.stretch = true;
+        item.keepAspect = false;
+        if (o.kind == ReportObject::Gradient)
+            item.fill = QColor();
+        break;
+    case ReportObject::RichText:
+        item.kind = PreparedItem::RichText;
+        item.html = o.text;
+        item.text = AddOnObjects::plainText(o.text);
+        break;
+    case ReportObject::CrossTab: {
+        PreparedPage &page = result->pages.last();
+        for (PreparedItem cell : c.cells) {
+            cell.rect.translate(item.rect.topLeft());
+            page.items.append(std::move(cell));
+        }
+        return;
+    }
     }
     PreparedPage &page = result->pages.last();
     page.items.append(std::move(item));
@@ -443,15 +498,33 @@ bool Layout::run(PreparedReport &out, QString *error)
             *error = QStringLiteral("Sayfa üst ve alt bilgisi sayfaya sığmıyor.");
             return false;
         }
+        // Master data rows fill the page's columns one after the other; the other bands
+        // span the page.
+        const int columns = qMax(1, page.columns);
+        const double columnWidth
+            = (page.pageWidth() - page.marginLeft - page.marginRight) / columns;
+        int column = 0;
+        double columnTop = 0;
+        double lowest = 0;
         auto finishPage = [&] {
+            originX = page.marginLeft;
             if (footer)
                 printBand(*footer, footerTop);
         };
-        auto room = [&](double h) {
-            if (cursorY + h > footerTop + 1e-6) {
-                finishPage();
-                newPage(page, pageObjects.at(pi), header);
+        auto room = [&](double h, bool inColumns) {
+            if (cursorY + h <= footerTop + 1e-6)
+                return;
+            if (inColumns && column + 1 < columns) {
+                lowest = qMax(lowest, cursorY);
+                ++column;
+                originX = page.marginLeft + column * columnWidth;
+                cursorY = columnTop;
+                return;
             }
+            finishPage();
+            newPage(page, pageObjects.at(pi), header);
+            column = 0;
+            columnTop = lowest = cursorY;
         };
         if (title && !titlePrinted) {
             // The title comes first on the first page, above the page header.
@@ -476,6 +549,7 @@ bool Layout::run(PreparedReport &out, QString *error)
         } else {
             newPage(page, pageObjects.at(pi), header);
         }
+        columnTop = lowest = cursorY;
         for (const CompiledBand *m : masters) {
             const int rows = m->dataset ? m->dataset->rowCount() : 0;
             line = 0;
@@ -493,14 +567,18 @@ bool Layout::run(PreparedReport &out, QString *error)
                     }
                 }
                 const BandSize size = measure(*m, footerTop - firstY);
-                room(size.height);
+                room(size.height, true);
                 printBand(*m, cursorY, &size);
                 cursorY += size.height;
             }
         }
+        // What follows the rows starts below the longest column, at the page's left margin.
+        cursorY = qMax(cursorY, lowest);
+        column = 0;
+        originX = page.marginLeft;
         if (summary) {
             const BandSize size = measure(*summary, footerTop - firstY);
-            room(size.height);
+            room(size.height, false);
             printBand(*summary, cursorY, &size);
             cursorY += size.height;
         }

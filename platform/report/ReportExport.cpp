@@ -2,6 +2,8 @@
 // prepared texts row by row.
 #include "platform/report/ReportExport.h"
 
+#include "platform/report/ExportFilters.h"
+
 #include "platform/image/GifWriter.h"
 #include "platform/report/PageRenderer.h"
 
@@ -13,7 +15,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <algorithm>
 
 namespace {
@@ -147,16 +148,17 @@ QString html(const PreparedReport &report, const QString &title)
                 style += QStringLiteral("background:%1;").arg(cssColor(item.fill));
             const ReportFrame &f = item.frame;
             const int sides = item.kind == PreparedItem::Box ? int(ReportFrame::All) : f.sides;
-            const QString border
-                = QStringLiteral("%1px solid %2").arg(f.width).arg(cssColor(f.color));
-            if (sides & ReportFrame::Left)
-                style += QStringLiteral("border-left:%1;").arg(border);
-            if (sides & ReportFrame::Top)
-                style += QStringLiteral("border-top:%1;").arg(border);
-            if (sides & ReportFrame::Right)
-                style += QStringLiteral("border-right:%1;").arg(border);
-            if (sides & ReportFrame::Bottom)
-                style += QStringLiteral("border-bottom:%1;").arg(border);
+            const QLatin1String line(f.style == ReportFrame::Dash  ? "dashed"
+                                     : f.style == ReportFrame::Dot ? "dotted"
+                                                                   : "solid");
+            static const char *const sideNames[] = {"left", "top", "right", "bottom"};
+            for (int side = 0; side < 4; ++side)
+                if (sides & (1 << side))
+                    style += QStringLiteral("border-%1:%2px %3 %4;")
+                                 .arg(QLatin1String(sideNames[side]))
+                                 .arg(f.widthOf(side))
+                                 .arg(line)
+                                 .arg(cssColor(f.colorOf(side)));
             if (item.kind == PreparedItem::Line) {
                 style += QStringLiteral("border-top:%1px solid %2;")
                              .arg(f.width)
@@ -177,6 +179,17 @@ QString html(const PreparedReport &report, const QString &title)
                 if (!item.wordWrap)
                     style += QStringLiteral("white-space:nowrap;");
                 body = item.text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+            } else if (item.kind == PreparedItem::RichText) {
+                // Qt's own HTML of the rich text: only what its document understands, so a
+                // template cannot bring scripts into the page.
+                QTextDocument doc;
+                doc.setHtml(item.html);
+                const QString full = doc.toHtml();
+                const qsizetype open = full.indexOf(QLatin1String("<body"));
+                const qsizetype start = open < 0 ? -1 : full.indexOf(QLatin1Char('>'), open);
+                const qsizetype end = full.lastIndexOf(QLatin1String("</body>"));
+                if (start >= 0 && end > start)
+                    body = full.mid(start + 1, end - start - 1);
             } else if (item.kind == PreparedItem::Picture && !item.picture.isNull()) {
                 QByteArray png;
                 QBuffer buffer(&png);
@@ -211,31 +224,6 @@ QString plainText(const PreparedReport &report)
     return out;
 }
 
-bool writeOdt(const PreparedReport &report, const QString &path, QString *error,
-              QStringList *written)
-{
-    QString body = QStringLiteral("<html><body>");
-    for (const PreparedPage &page : report.pages) {
-        body += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">");
-        for (const QStringList &row : ReportExport::rows(page)) {
-            body += QStringLiteral("<tr>");
-            for (const QString &c : row)
-                body += QStringLiteral("<td>%1</td>").arg(c.toHtmlEscaped());
-            body += QStringLiteral("</tr>");
-        }
-        body += QStringLiteral("</table><p style=\"page-break-after:always\"></p>");
-    }
-    body += QStringLiteral("</body></html>");
-    QTextDocument doc;
-    doc.setHtml(body);
-    QTextDocumentWriter writer(path, "odf");
-    if (!writer.write(&doc))
-        return fail(error, QStringLiteral("OpenDocument dosyası yazılamadı: %1").arg(path));
-    if (written)
-        *written << path;
-    return true;
-}
-
 } // namespace
 
 namespace ReportExport {
@@ -244,7 +232,8 @@ QList<QStringList> rows(const PreparedPage &page)
 {
     QList<const PreparedItem *> texts;
     for (const PreparedItem &item : page.items)
-        if (item.kind == PreparedItem::Text && !item.text.isEmpty())
+        if ((item.kind == PreparedItem::Text || item.kind == PreparedItem::RichText)
+            && !item.text.isEmpty())
             texts.append(&item);
     std::stable_sort(texts.begin(), texts.end(), [](const PreparedItem *a, const PreparedItem *b) {
         if (std::abs(a->rect.top() - b->rect.top()) > 0.5)
@@ -297,7 +286,29 @@ bool write(const PreparedReport &report, Format format, const QString &path, QSt
     case Format::Text:
         return saveBytes(path, plainText(report).toUtf8(), error, written);
     case Format::Odt:
-        return writeOdt(report, path, error, written);
+    case Format::Xlsx:
+    case Format::Ods:
+    case Format::ExcelXml:
+    case Format::Rtf:
+    case Format::Dbf: {
+        ExportFilters::PageRows pages;
+        pages.reserve(report.pages.size());
+        for (const PreparedPage &page : report.pages)
+            pages.append(rows(page));
+        if (format == Format::Xlsx)
+            return ExportFilters::writeXlsx(pages, path, error, options, written);
+        if (format == Format::Odt)
+            return ExportFilters::writeOdt(pages, path, error, options, written);
+        if (format == Format::Ods)
+            return ExportFilters::writeOds(pages, path, error, options, written);
+        if (format == Format::ExcelXml)
+            return ExportFilters::writeExcelXml(pages, path, error, options, written);
+        if (format == Format::Rtf)
+            return ExportFilters::writeRtf(pages, path, error, options, written);
+        return ExportFilters::writeDbf(pages, path, error, options, written);
+    }
+    case Format::DotMatrix:
+        return ExportFilters::writeDotMatrix(report, path, error, options, written);
     }
     return fail(error, QStringLiteral("Bilinmeyen dışa aktarma biçimi."));
 }
@@ -325,6 +336,18 @@ QString suffix(Format format)
         return QStringLiteral("txt");
     case Format::Odt:
         return QStringLiteral("odt");
+    case Format::Xlsx:
+        return QStringLiteral("xlsx");
+    case Format::Ods:
+        return QStringLiteral("ods");
+    case Format::ExcelXml:
+        return QStringLiteral("xml");
+    case Format::Rtf:
+        return QStringLiteral("rtf");
+    case Format::Dbf:
+        return QStringLiteral("dbf");
+    case Format::DotMatrix:
+        return QStringLiteral("prn");
     }
     return QString();
 }
@@ -352,6 +375,18 @@ QString filterText(Format format)
         return QStringLiteral("Düz metin (*.txt)");
     case Format::Odt:
         return QStringLiteral("OpenDocument metni (*.odt)");
+    case Format::Xlsx:
+        return QStringLiteral("Excel çalışma kitabı (*.xlsx)");
+    case Format::Ods:
+        return QStringLiteral("OpenDocument hesap tablosu (*.ods)");
+    case Format::ExcelXml:
+        return QStringLiteral("Excel XML tablosu (*.xml)");
+    case Format::Rtf:
+        return QStringLiteral("Zengin metin (*.rtf)");
+    case Format::Dbf:
+        return QStringLiteral("DBF tablosu (*.dbf)");
+    case Format::DotMatrix:
+        return QStringLiteral("Nokta vuruşlu yazıcı metni (*.prn)");
     }
     return QString();
 }
@@ -373,8 +408,10 @@ std::optional<Format> formatForSuffix(const QString &s)
 
 QList<Format> allFormats()
 {
-    return {Format::Pdf, Format::Png,  Format::Jpeg, Format::Bmp,  Format::Tiff,
-            Format::Gif, Format::Html, Format::Csv,  Format::Text, Format::Odt};
+    return {Format::Pdf,  Format::Png,      Format::Jpeg, Format::Bmp,
+            Format::Tiff, Format::Gif,      Format::Html, Format::Csv,
+            Format::Text, Format::Odt,      Format::Xlsx, Format::Ods,
+            Format::Rtf,  Format::ExcelXml, Format::Dbf,  Format::DotMatrix};
 }
 
 } // namespace ReportExport

@@ -1,6 +1,7 @@
 // Export filters of prepared reports: PDF, pictures (one file per page), HTML, CSV,
-// plain text and OpenDocument text. Existing files are overwritten; asking first is the
-// caller's choice.
+// plain text, OpenDocument text and spreadsheet, XLSX, Excel XML, RTF, DBF and dot-matrix
+// printer text. Existing files are overwritten; asking first is the caller's choice. A file
+// is written whole or not at all.
 #pragma once
 
 #include "platform/report/PreparedReport.h"
@@ -11,13 +12,34 @@
 
 namespace ReportExport {
 
-enum class Format { Pdf, Png, Jpeg, Bmp, Tiff, Gif, Html, Csv, Text, Odt };
+enum class Format {
+    Pdf,
+    Png,
+    Jpeg,
+    Bmp,
+    Tiff,
+    Gif,
+    Html,
+    Csv,
+    Text,
+    Odt,
+    Xlsx,      // Excel workbook
+    Ods,       // OpenDocument spreadsheet
+    ExcelXml,  // XML spreadsheet of Excel 2002/2003
+    Rtf,       // a table per page
+    Dbf,       // dBASE table, text fields ALAN1…ALANn, with a .cpg naming UTF-8
+    DotMatrix, // texts on a character grid for line printers, pages parted by form feeds
+};
 
 struct Options
 {
     double dpi = 150;     // pictures
     int jpegQuality = 90; // 0..100
     QString title;        // document title (PDF, HTML)
+    // Dot-matrix printer: characters per inch, lines per inch and the printer's code page.
+    int charactersPerInch = 10;
+    int linesPerInch = 6;
+    QByteArray textEncoding = "IBM857";
     // Called after each page with (pages done, pages in all); false cancels the export.
     std::function<bool(int, int)> progress;
 };
@@ -35,8 +57,8 @@ QString filterText(Format format);
 std::optional<Format> formatForSuffix(const QString &suffix);
 QList<Format> allFormats();
 
-// The texts of one page in reading order, a list of cells per row (shared by the CSV, text
-// and OpenDocument exports).
+// The texts of one page in reading order, a list of cells per row (shared by the CSV, text,
+// OpenDocument, spreadsheet, RTF and DBF exports). Rich texts give their plain text.
 QList<QStringList> rows(const PreparedPage &page);
 
 } // namespace ReportExport

@@ -4,10 +4,17 @@
 #include "platform/report/ReportErrorDialog.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -15,6 +22,78 @@ std::function<bool(const QString &)> &question()
 {
     static std::function<bool(const QString &)> q;
     return q;
+}
+
+std::function<
+    std::optional<ReportFileExport::PictureOptions>(const ReportFileExport::PictureOptions &)> &
+pictureQuestion()
+{
+    static std::function<std::optional<ReportFileExport::PictureOptions>(
+        const ReportFileExport::PictureOptions &)>
+        q;
+    return q;
+}
+
+std::function<QString(const QString &)> &fileQuestion()
+{
+    static std::function<QString(const QString &)> q;
+    return q;
+}
+
+const QList<ReportExport::Format> &pictureFormats()
+{
+    static const QList<ReportExport::Format> formats
+        = {ReportExport::Format::Png, ReportExport::Format::Jpeg, ReportExport::Format::Bmp,
+           ReportExport::Format::Tiff, ReportExport::Format::Gif};
+    return formats;
+}
+
+std::optional<ReportFileExport::PictureOptions>
+askPictureOptions(const ReportFileExport::PictureOptions &initial, QWidget *parent)
+{
+    if (pictureQuestion())
+        return pictureQuestion()(initial);
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Resim Seçenekleri"));
+    auto *form = new QFormLayout(&dialog);
+    auto *format = new QComboBox(&dialog);
+    for (ReportExport::Format f : pictureFormats())
+        format->addItem(ReportExport::filterText(f), int(f));
+    format->setCurrentIndex(qMax(0, format->findData(int(initial.format))));
+    auto *quality = new QSpinBox(&dialog);
+    quality->setRange(0, 100);
+    quality->setSuffix(QStringLiteral(" %"));
+    quality->setValue(initial.quality);
+    auto *dpi = new QDoubleSpinBox(&dialog);
+    dpi->setRange(30, 1200);
+    dpi->setDecimals(0);
+    dpi->setSuffix(QStringLiteral(" dpi"));
+    dpi->setValue(initial.dpi);
+    const auto jpegOnly = [=] {
+        quality->setEnabled(format->currentData().toInt() == int(ReportExport::Format::Jpeg));
+    };
+    QObject::connect(format, &QComboBox::currentIndexChanged, &dialog, jpegOnly);
+    jpegOnly();
+    const QList<QPair<QString, QWidget *>> rows = {{QStringLiteral("Biçim"), format},
+                                                   {QStringLiteral("Kalite"), quality},
+                                                   {QStringLiteral("Çözünürlük"), dpi}};
+    for (const auto &[caption, widget] : rows) {
+        widget->setAccessibleName(caption);
+        form->addRow(caption + QLatin1Char(':'), widget);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("İptal"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    ReportFileExport::PictureOptions chosen;
+    chosen.format = ReportExport::Format(format->currentData().toInt());
+    chosen.quality = quality->value();
+    chosen.dpi = dpi->value();
+    return chosen;
 }
 
 bool mayOverwrite(const QString &path, QWidget *parent)
@@ -79,6 +158,38 @@ bool exportWithDialog(const PreparedReport &report, const QList<ReportExport::Fo
     else if (QFileInfo(path).suffix().isEmpty())
         target += QLatin1Char('.') + ReportExport::suffix(format);
     return exportTo(report, format, target, askBeforeOverwrite, parent);
+}
+
+bool exportPicture(const PreparedReport &report, QWidget *parent, const PictureOptions &initial)
+{
+    const auto options = askPictureOptions(initial, parent);
+    if (!options || !pictureFormats().contains(options->format))
+        return false;
+    const QString filter = ReportExport::filterText(options->format);
+    QString path = fileQuestion()
+                       ? fileQuestion()(filter)
+                       : QFileDialog::getSaveFileName(parent, QStringLiteral("Resim Olarak Kaydet"),
+                                                      QString(), filter, nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + ReportExport::suffix(options->format);
+    ReportExport::Options o;
+    o.jpegQuality = qBound(0, options->quality, 100);
+    o.dpi = options->dpi;
+    return exportTo(report, options->format, path, true, parent, o);
+}
+
+void setPictureOptionsQuestion(
+    std::function<std::optional<PictureOptions>(const PictureOptions &)> q)
+{
+    pictureQuestion() = std::move(q);
+}
+
+void setFileQuestion(std::function<QString(const QString &)> q)
+{
+    fileQuestion() = std::move(q);
 }
 
 void setOverwriteQuestion(std::function<bool(const QString &)> q)

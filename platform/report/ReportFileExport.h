@@ -8,6 +8,7 @@
 #include "platform/report/ReportExport.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,6 +22,24 @@ bool exportTo(const PreparedReport &report, ReportExport::Format format, const Q
 // Asks for the file with the filters of `formats`, then exports as exportTo does.
 bool exportWithDialog(const PreparedReport &report, const QList<ReportExport::Format> &formats,
                       bool askBeforeOverwrite, QWidget *parent = nullptr);
+// The picture export's options: format (PNG, JPEG, BMP, TIFF, GIF), JPEG quality and
+// resolution, asked in a dialog before the file is chosen.
+struct PictureOptions
+{
+    ReportExport::Format format = ReportExport::Format::Jpeg;
+    int quality = 90; // JPEG, 0..100
+    double dpi = 150;
+};
+// Asks for the picture options (`initial` preset), then for the file, then asks before
+// overwriting, then exports. False when the user cancels or the export fails (shown).
+bool exportPicture(const PreparedReport &report, QWidget *parent = nullptr,
+                   const PictureOptions &initial = {});
+// Tests answer the options dialog themselves (nullptr restores the dialog): the function
+// gets the preset and returns the options chosen, or nullopt for "İptal".
+void setPictureOptionsQuestion(
+    std::function<std::optional<PictureOptions>(const PictureOptions &)> question);
+// Tests choose the file themselves (nullptr restores the file dialog).
+void setFileQuestion(std::function<QString(const QString &filter)> question);
 // Tests answer the overwrite question themselves (nullptr restores the message box).
 void setOverwriteQuestion(std::function<bool(const QString &path)> question);
 

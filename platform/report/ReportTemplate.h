@@ -18,6 +18,20 @@ struct ReportStyle
     bool operator==(const ReportStyle &) const = default;
 };
 
+// A value the report asks for before it is prepared, with the dialog control that asks for
+// it; memos use it as the variable [name].
+struct ReportParameter
+{
+    enum Kind { Text, Number, Date, Choice, Check };
+    QString name;
+    QString caption; // the control's label (Turkish)
+    Kind kind = Text;
+    QString defaultValue; // dates as yyyy-MM-dd, check boxes 0 or 1
+    QStringList choices;  // Choice: the values offered
+
+    bool operator==(const ReportParameter &) const = default;
+};
+
 class ReportBand
 {
 public:
@@ -50,6 +64,7 @@ public:
     double marginTop = 10;
     double marginRight = 10;
     double marginBottom = 10;
+    int columns = 1; // master data rows fill this many columns of the printable width
     QList<ReportBand> bands;
     QList<ReportObject> objects; // printed on every prepared page
 
@@ -69,6 +84,7 @@ public:
     QString script;
     QStringList datasets; // names of the datasets the template uses
     QList<ReportStyle> styles;
+    QList<ReportParameter> parameters; // asked in the parameter dialog, in this order
     QList<ReportPage> pages;
 
     // The designer's empty template: a data page "Data" and an A4 portrait report page

@@ -2,6 +2,8 @@
 // pages; pages hold bands and objects. Attributes that keep their default are not written.
 #include "platform/report/TemplateXml.h"
 
+#include "platform/report/AddOnObjects.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -50,6 +52,18 @@ const char *objectElement(ReportObject::Kind k)
         return "Line";
     case ReportObject::Rectangle:
         return "Rect";
+    case ReportObject::Barcode:
+        return "Barcode";
+    case ReportObject::CheckBox:
+        return "CheckBox";
+    case ReportObject::Gradient:
+        return "Gradient";
+    case ReportObject::RichText:
+        return "RichText";
+    case ReportObject::Chart:
+        return "Chart";
+    case ReportObject::CrossTab:
+        return "CrossTab";
     }
     return "Memo";
 }
@@ -96,6 +110,21 @@ void writeLook(QXmlStreamWriter &w, const ReportFont &font, const QColor &fill,
         w.writeAttribute("frameWidth", number(frame.width));
     if (frame.color != defFrame.color)
         w.writeAttribute("frameColor", colorText(frame.color));
+    static const char *const frameStyles[] = {"solid", "dash", "dot", "dashDot"};
+    if (frame.style != defFrame.style)
+        w.writeAttribute("frameStyle", frameStyles[frame.style]);
+    if (frame.hasSideLooks()) {
+        // Left, top, right, bottom; "-" takes the frame's own width or colour.
+        QStringList widths, colors;
+        for (int side = 0; side < 4; ++side) {
+            widths << (frame.sideWidths[side] >= 0 ? number(frame.sideWidths[side])
+                                                   : QStringLiteral("-"));
+            colors << (frame.sideColors[side].isValid() ? colorText(frame.sideColors[side])
+                                                        : QStringLiteral("-"));
+        }
+        w.writeAttribute("frameWidths", widths.join(QLatin1Char(' ')));
+        w.writeAttribute("frameColors", colors.join(QLatin1Char(' ')));
+    }
 }
 
 void writeObject(QXmlStreamWriter &w, const ReportObject &o)
@@ -125,6 +154,26 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o)
         w.writeAttribute("grow", "1");
     if (!o.displayFormat.isEmpty())
         w.writeAttribute("format", o.displayFormat);
+    if (o.barcodeType != def.barcodeType)
+        w.writeAttribute("barcode", o.barcodeType);
+    if (o.showText != def.showText)
+        w.writeAttribute("showText", o.showText ? "1" : "0");
+    if (o.gradientEnd != def.gradientEnd)
+        w.writeAttribute("gradientEnd", colorText(o.gradientEnd));
+    if (o.gradientVertical)
+        w.writeAttribute("gradient", "vertical");
+    if (o.chartType != def.chartType)
+        w.writeAttribute("chart", o.chartType);
+    if (!o.dataset.isEmpty())
+        w.writeAttribute("dataset", o.dataset);
+    if (!o.categoryField.isEmpty())
+        w.writeAttribute("category", o.categoryField);
+    if (!o.valueField.isEmpty())
+        w.writeAttribute("value", o.valueField);
+    if (!o.rowField.isEmpty())
+        w.writeAttribute("row", o.rowField);
+    if (!o.columnField.isEmpty())
+        w.writeAttribute("column", o.columnField);
     if (o.kind == ReportObject::Picture) {
         if (o.stretch != def.stretch)
             w.writeAttribute("stretch", o.stretch ? "1" : "0");
@@ -303,6 +352,35 @@ bool Reader::readLook(ReportFont &font, QColor &fill, ReportFrame &frame)
         else
             return fail(QStringLiteral("bilinmeyen çerçeve kenarı \"%1\"").arg(s.left(40)));
     }
+    static const QStringList frameStyles = {"solid", "dash", "dot", "dashDot"};
+    const QString frameStyle = attr("frameStyle", QStringLiteral("solid"));
+    if (!frameStyles.contains(frameStyle))
+        return fail(QStringLiteral("bilinmeyen çerçeve çizgisi \"%1\"").arg(frameStyle.left(40)));
+    frame.style = ReportFrame::LineStyle(frameStyles.indexOf(frameStyle));
+    static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    for (const char *name : {"frameWidths", "frameColors"}) {
+        const QString text = attr(name);
+        if (text.isNull())
+            continue;
+        const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() != 4)
+            return fail(
+                QStringLiteral("\"%1\" dört kenarın değerini vermeli").arg(QLatin1String(name)));
+        for (int side = 0; side < 4; ++side) {
+            const QString &v = parts.at(side);
+            if (v == QLatin1String("-"))
+                continue;
+            bool ok = false;
+            const double width = v.toDouble(&ok);
+            if (name[5] == 'W' && ok && width >= 0 && width <= 100)
+                frame.sideWidths[side] = width;
+            else if (name[5] == 'C' && colorPattern.match(v).hasMatch())
+                frame.sideColors[side] = QColor(v);
+            else
+                return fail(QStringLiteral("\"%1\" özelliğinin değeri geçersiz: \"%2\"")
+                                .arg(QLatin1String(name), v.left(40)));
+        }
+    }
     return readNumber("frameWidth", 0, 100, frame.width) && readColor("frameColor", frame.color);
 }
 
@@ -325,15 +403,46 @@ bool Reader::readObject(ReportObject &o)
         o.kind = ReportObject::Line;
     else if (name == QLatin1String("Rect"))
         o.kind = ReportObject::Rectangle;
+    else if (name == QLatin1String("Barcode"))
+        o.kind = ReportObject::Barcode;
+    else if (name == QLatin1String("CheckBox"))
+        o.kind = ReportObject::CheckBox;
+    else if (name == QLatin1String("Gradient"))
+        o.kind = ReportObject::Gradient;
+    else if (name == QLatin1String("RichText"))
+        o.kind = ReportObject::RichText;
+    else if (name == QLatin1String("Chart"))
+        o.kind = ReportObject::Chart;
+    else if (name == QLatin1String("CrossTab"))
+        o.kind = ReportObject::CrossTab;
     else
         return fail(QStringLiteral("bilinmeyen nesne türü \"%1\"").arg(name.toString().left(40)));
-    if (!checkAttributes({"name",       "left",     "top",        "width",      "height",
-                          "style",      "font",     "size",       "fontStyle",  "color",
-                          "fill",       "frame",    "frameWidth", "frameColor", "hAlign",
-                          "vAlign",     "wordWrap", "autoWidth",  "format",     "stretch",
-                          "keepAspect", "center",   "grow"}))
+    if (!checkAttributes(
+            {"name",       "left",       "top",        "width",       "height",      "style",
+             "font",       "size",       "fontStyle",  "color",       "fill",        "frame",
+             "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors", "hAlign",
+             "vAlign",     "wordWrap",   "autoWidth",  "format",      "stretch",     "keepAspect",
+             "center",     "grow",       "barcode",    "showText",    "gradientEnd", "gradient",
+             "chart",      "dataset",    "category",   "value",       "row",         "column"}))
         return false;
     o.name = attr("name");
+    o.barcodeType = attr("barcode", o.barcodeType);
+    if (!AddOnObjects::barcodeTypes().contains(o.barcodeType))
+        return fail(QStringLiteral("bilinmeyen barkod türü \"%1\"").arg(o.barcodeType.left(40)));
+    o.chartType = attr("chart", o.chartType);
+    if (!AddOnObjects::chartTypes().contains(o.chartType))
+        return fail(QStringLiteral("bilinmeyen grafik türü \"%1\"").arg(o.chartType.left(40)));
+    const QString gradient = attr("gradient", QStringLiteral("horizontal"));
+    if (gradient != QLatin1String("horizontal") && gradient != QLatin1String("vertical"))
+        return fail(QStringLiteral("geçersiz geçiş yönü \"%1\"").arg(gradient.left(40)));
+    o.gradientVertical = gradient == QLatin1String("vertical");
+    o.dataset = attr("dataset");
+    o.categoryField = attr("category");
+    o.valueField = attr("value");
+    o.rowField = attr("row");
+    o.columnField = attr("column");
+    if (!readBool("showText", o.showText) || !readColor("gradientEnd", o.gradientEnd))
+        return false;
     o.style = attr("style");
     o.displayFormat = attr("format");
     const double m = TemplateXml::MaxMillimetres;
@@ -404,7 +513,7 @@ bool Reader::readBand(ReportBand &band)
 bool Reader::readPage(ReportPage &page)
 {
     if (!checkAttributes({"name", "data", "paper", "width", "height", "orientation", "marginLeft",
-                          "marginTop", "marginRight", "marginBottom"}))
+                          "marginTop", "marginRight", "marginBottom", "columns"}))
         return false;
     page.name = attr("name");
     const double m = TemplateXml::MaxMillimetres;
@@ -414,7 +523,8 @@ bool Reader::readPage(ReportPage &page)
         || !readNumber("marginLeft", 0, m, page.marginLeft)
         || !readNumber("marginTop", 0, m, page.marginTop)
         || !readNumber("marginRight", 0, m, page.marginRight)
-        || !readNumber("marginBottom", 0, m, page.marginBottom))
+        || !readNumber("marginBottom", 0, m, page.marginBottom)
+        || !readInt("columns", 1, 16, page.columns))
         return false;
     const QString orientation = attr("orientation", QStringLiteral("portrait"));
     if (orientation == QLatin1String("landscape"))
@@ -442,7 +552,7 @@ bool Reader::readPage(ReportPage &page)
 bool Reader::readStyle(ReportTemplate &t)
 {
     if (!checkAttributes({"name", "font", "size", "fontStyle", "color", "fill", "frame",
-                          "frameWidth", "frameColor"}))
+                          "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors"}))
         return false;
     ReportStyle s;
     s.name = attr("name");
@@ -499,6 +609,27 @@ std::optional<ReportTemplate> Reader::run(QString *error)
                 fail(QStringLiteral("veri kümesi içinde beklenmeyen öğe"));
         } else if (name == QLatin1String("Style")) {
             readStyle(t);
+        } else if (name == QLatin1String("Parameter")) {
+            if (!checkAttributes({"name", "caption", "kind", "default", "choices"}))
+                break;
+            static const QStringList kinds = {"text", "number", "date", "choice", "check"};
+            ReportParameter p;
+            p.name = attr("name");
+            p.caption = attr("caption");
+            const QString kind = attr("kind", QStringLiteral("text"));
+            if (p.name.isEmpty() || p.name.size() > 100 || !kinds.contains(kind)
+                || t.parameters.size() >= 256) {
+                fail(QStringLiteral("geçersiz parametre \"%1\"").arg(p.name.left(40)));
+                break;
+            }
+            p.kind = ReportParameter::Kind(kinds.indexOf(kind));
+            p.defaultValue = attr("default");
+            const QString choices = attr("choices");
+            if (!choices.isEmpty())
+                p.choices = choices.split(QLatin1Char(';'));
+            t.parameters.append(p);
+            if (nextChild())
+                fail(QStringLiteral("parametre içinde beklenmeyen öğe"));
         } else if (name == QLatin1String("Page")) {
             if (t.pages.size() >= TemplateXml::MaxPages) {
                 fail(QStringLiteral("çok fazla sayfa"));
@@ -550,6 +681,19 @@ QByteArray write(const ReportTemplate &tpl)
         w.writeAttribute("name", s.name);
         writeLook(w, s.font, s.fill, s.frame);
     }
+    static const char *const parameterKinds[] = {"text", "number", "date", "choice", "check"};
+    for (const ReportParameter &p : tpl.parameters) {
+        w.writeEmptyElement("Parameter");
+        w.writeAttribute("name", p.name);
+        if (!p.caption.isEmpty())
+            w.writeAttribute("caption", p.caption);
+        if (p.kind != ReportParameter::Text)
+            w.writeAttribute("kind", parameterKinds[p.kind]);
+        if (!p.defaultValue.isEmpty())
+            w.writeAttribute("default", p.defaultValue);
+        if (!p.choices.isEmpty())
+            w.writeAttribute("choices", p.choices.join(QLatin1Char(';')));
+    }
     const ReportPage defPage;
     for (const ReportPage &p : tpl.pages) {
         w.writeStartElement("Page");
@@ -567,6 +711,8 @@ QByteArray write(const ReportTemplate &tpl)
             w.writeAttribute("marginTop", number(p.marginTop));
             w.writeAttribute("marginRight", number(p.marginRight));
             w.writeAttribute("marginBottom", number(p.marginBottom));
+            if (p.columns != 1)
+                w.writeAttribute("columns", QString::number(p.columns));
         }
         for (const ReportObject &o : p.objects)
             writeObject(w, o);

@@ -158,8 +158,8 @@ TEST(TemplateXml, MalformedTemplatesGiveAClearError)
         {"unknown element", head + "<Chart/></KolvetraReport>", "bilinmeyen öğe"},
         {"unknown object",
          head + page
-             + "<Band kind=\"title\" height=\"5\"><Barcode/></Band></Page></KolvetraReport>",
-         "bilinmeyen nesne türü \"Barcode\""},
+             + "<Band kind=\"title\" height=\"5\"><Hologram/></Band></Page></KolvetraReport>",
+         "bilinmeyen nesne türü \"Hologram\""},
         {"unknown band",
          head + page + "<Band kind=\"child\" height=\"5\"/></Page></KolvetraReport>",
          "bilinmeyen bant türü"},
