@@ -3,8 +3,10 @@
 // from zoom 14, and street and place names, Turkish first ("name:tr", then "name").
 import L from '../vendor.js';
 
-// Names the renderer asked for while drawing (read by tests); a few hundred at most.
+// Names the renderer asked for while drawing, a few hundred at most; published for the
+// page's tests as window.__kolvetraDrawnNames.
 export const drawnNames = new Set();
+window.__kolvetraDrawnNames = drawnNames;
 
 function nameOf(props) {
     return props['name:tr'] || props.name || props['name:latin'] || '';
@@ -107,7 +109,6 @@ export function vectorLayer(base, url, options) {
         return P.leafletLayer({
             url, paintRules: paint, labelRules: label, backgroundColor: 'rgba(0,0,0,0)',
             maxDataZoom: options.maxzoom || 14, maxZoom: 19, attribution: options.attribution || '',
-            pane: options.pane,
         });
     });
 }
