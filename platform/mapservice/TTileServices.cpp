@@ -125,6 +125,9 @@ QByteArray shade(const GeoServices::TElevation &elevation, int z, int x, int y)
     // so that mountains still read at low zoom.
     const double azimuth = 315.0 * M_PI / 180.0, altitude = 45.0 * M_PI / 180.0;
     const double flat = std::sin(altitude);
+    // Towards the light, east, north and up.
+    const double light[3] = {std::sin(azimuth) * std::cos(altitude),
+                             std::cos(azimuth) * std::cos(altitude), std::sin(altitude)};
     const double exaggeration = z < 10 ? 1.0 + (10 - z) * 0.6 : 1.0;
     const double worldMetres = 2 * M_PI * 6378137.0 / double(1 << z) / size;
     QImage image(size, size, QImage::Format_ARGB32);
@@ -148,12 +151,9 @@ QByteArray shade(const GeoServices::TElevation &elevation, int z, int x, int y)
             const double dzdy
                 = ((at(-1, -1) + 2 * at(-1, 0) + at(-1, 1)) - (at(1, -1) + 2 * at(1, 0) + at(1, 1)))
                   / (8 * cell) * exaggeration;
-            const double slope = std::atan(std::hypot(dzdx, dzdy));
-            // Direction the slope faces (downhill), clockwise from north.
-            const double aspect = std::atan2(-dzdx, -dzdy);
-            double lit
-                = std::cos(M_PI / 2 - altitude) * std::cos(slope)
-                  + std::sin(M_PI / 2 - altitude) * std::sin(slope) * std::cos(azimuth - aspect);
+            // The light on the ground's normal (-dz/dx, -dz/dy, 1), without angles.
+            double lit = (-dzdx * light[0] - dzdy * light[1] + light[2])
+                         / std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
             lit = std::clamp(lit, 0.0, 1.0);
             const double d = lit - flat;
             if (d < 0) {
@@ -168,7 +168,8 @@ QByteArray shade(const GeoServices::TElevation &elevation, int z, int x, int y)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", 1); // speed over size: tiles are cached
+    // Qt maps quality 85 to zlib level 1: quick to write, and the tiles are cached.
+    image.save(&buffer, "PNG", 85);
     return png;
 }
 

@@ -3,6 +3,8 @@
 // folder, and an SRTM file with a ridge.
 #pragma once
 
+#include "platform/mapservice/TMapSources.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,14 @@
 #include <vector>
 
 namespace TilePackages {
+
+// A map type's source that is the package at `path`.
+inline MapService::TMapSource packageSource(const QString &path)
+{
+    MapService::TMapSource s;
+    s.package = path;
+    return s;
+}
 
 // Runs a tool; its error output on failure.
 inline QString run(const QString &program, const QStringList &arguments)

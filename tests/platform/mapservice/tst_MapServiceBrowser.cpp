@@ -134,9 +134,12 @@ protected:
         ASSERT_TRUE(failure.isEmpty()) << qPrintable(failure);
         TServiceOptions options;
         TMapSources sources;
-        sources.byType.insert(QStringLiteral("normal"), {dir->filePath("vector.mbtiles")});
-        sources.byType.insert(QStringLiteral("satellite"), {dir->filePath("raster.mbtiles")});
-        sources.byType.insert(QStringLiteral("hybrid"), {dir->filePath("jpeg.mbtiles")});
+        sources.byType.insert(QStringLiteral("normal"),
+                              TilePackages::packageSource(dir->filePath("vector.mbtiles")));
+        sources.byType.insert(QStringLiteral("satellite"),
+                              TilePackages::packageSource(dir->filePath("raster.mbtiles")));
+        sources.byType.insert(QStringLiteral("hybrid"),
+                              TilePackages::packageSource(dir->filePath("jpeg.mbtiles")));
         options.mapSources = sources;
         page = new PageOfService(options);
     }
@@ -208,13 +211,14 @@ TEST_F(SourcedPage, EachMapTypeDrawsItsOwnSource)
                 0)
                 << c.type;
         }
-        if (c.labels)
+        if (c.labels) {
             EXPECT_TRUE(page->waitFor(QStringLiteral(
                 "map._basemap.labels._map != null && map._basemap.labels.placed.length > 0")))
                 << c.type;
-        else
+        } else {
             EXPECT_FALSE(page->eval(QStringLiteral("map._basemap.labels._map != null")).toBool())
                 << c.type;
+        }
     }
 }
 

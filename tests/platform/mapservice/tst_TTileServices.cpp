@@ -104,10 +104,14 @@ protected:
 
         TServiceOptions options;
         TMapSources sources;
-        sources.byType.insert(QStringLiteral("normal"), {path("vector.mbtiles")});
-        sources.byType.insert(QStringLiteral("satellite"), {path("raster.mbtiles")});
-        sources.byType.insert(QStringLiteral("hybrid"), {path("jpeg.mbtiles")});
-        sources.byType.insert(QStringLiteral("physical"), {path("folder")});
+        sources.byType.insert(QStringLiteral("normal"),
+                              TilePackages::packageSource(path("vector.mbtiles")));
+        sources.byType.insert(QStringLiteral("satellite"),
+                              TilePackages::packageSource(path("raster.mbtiles")));
+        sources.byType.insert(QStringLiteral("hybrid"),
+                              TilePackages::packageSource(path("jpeg.mbtiles")));
+        sources.byType.insert(QStringLiteral("physical"),
+                              TilePackages::packageSource(path("folder")));
         sources.elevationFolder = path("elevation");
         sources.cacheFolder = path("cache");
         options.mapSources = sources;
@@ -190,8 +194,9 @@ TEST_F(TileServices, MissingAndHostileTilesReadNothing)
             EXPECT_NE(a.status, 200) << c.path;
         EXPECT_TRUE(a.status != 0) << c.path << ": no answer";
         EXPECT_FALSE(a.body.contains("SECRET")) << c.path;
-        if (a.status == 204)
+        if (a.status == 204) {
             EXPECT_TRUE(a.body.isEmpty()) << c.path;
+        }
     }
 }
 
@@ -266,7 +271,7 @@ TEST(TileSource, RefusesWhatIsNoTilePackage)
     // Through the service: the type falls back to the offline basemap and the page is told.
     TServiceOptions options;
     TMapSources sources;
-    sources.byType.insert(QStringLiteral("normal"), {text});
+    sources.byType.insert(QStringLiteral("normal"), TilePackages::packageSource(text));
     options.mapSources = sources;
     TMapService service;
     ASSERT_TRUE(service.start(0, options));

@@ -192,12 +192,20 @@ export class PlaceLabels extends L.Layer {
         };
 
         const placed = [];
-        const worldWidth = map.getZoomScale(map.getZoom(), 0) * 256;
-        const originX = topLeft.x;
+        const zoom = map.getZoom();
+        const worldWidth = map.getZoomScale(zoom, 0) * 256;
+        // Canvas position of a projected point: projected minus pixel origin minus top left.
+        const offset = map.getPixelOrigin().add(topLeft);
         for (const p of this._candidates()) {
             const font = FONTS[p.rank] || FONTS[4];
-            const pt = map.latLngToLayerPoint([p.lat, p.lng]);
-            let x = pt.x - originX, y = pt.y - topLeft.y;
+            // A place is projected once per zoom.
+            if (p.zoom !== zoom) {
+                const q = map.project([p.lat, p.lng], zoom);
+                p.zoom = zoom;
+                p.px = q.x;
+                p.py = q.y;
+            }
+            let x = p.px - offset.x, y = p.py - offset.y;
             // Places of the world copies left and right of the one Leaflet projects to.
             if (x < 0) x += worldWidth; else if (x > width) x -= worldWidth;
             if (x < 0 || x > width || y < 0 || y > height) continue;
