@@ -44,7 +44,8 @@ TMapSources TMapSources::fromSettings()
             s.byType.insert(key, source);
     }
     s.elevationFolder = store.value(QStringLiteral("Harita/YukseklikVeriKlasoru")).toString();
-    s.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    s.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                    + QStringLiteral("/Dunel Software/Kolvetra");
     return s;
 }
 

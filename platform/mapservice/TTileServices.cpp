@@ -6,6 +6,7 @@
 #include "platform/mapservice/TTileSource.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -173,10 +174,20 @@ QByteArray shade(const GeoServices::TElevation &elevation, int z, int x, int y)
     return png;
 }
 
+// Tiles of another elevation folder are kept apart.
+QString folderKey(const QString &folder)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(10));
+}
+
 QHttpServerResponse hillshadeAnswer(Shared &shared, int z, int x, int y)
 {
-    const QString file
-        = QStringLiteral("%1/hillshade/%2/%3/%4.png").arg(shared.cacheFolder).arg(z).arg(x).arg(y);
+    const QString file = QStringLiteral("%1/hillshade/%2/%3/%4/%5.png")
+                             .arg(shared.cacheFolder, folderKey(shared.elevationFolder))
+                             .arg(z)
+                             .arg(x)
+                             .arg(y);
     QByteArray png;
     QFile cached(file);
     if (!shared.cacheFolder.isEmpty() && cached.open(QIODevice::ReadOnly)) {

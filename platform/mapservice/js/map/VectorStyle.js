@@ -6,7 +6,7 @@ import L from '../vendor.js';
 // Names the renderer asked for while drawing, a few hundred at most; published for the
 // page's tests as window.__kolvetraDrawnNames.
 export const drawnNames = new Set();
-window.__kolvetraDrawnNames = drawnNames;
+if (typeof window !== 'undefined') window.__kolvetraDrawnNames = drawnNames;
 
 function nameOf(props) {
     return props['name:tr'] || props.name || props['name:latin'] || '';
