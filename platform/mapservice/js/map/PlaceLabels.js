@@ -4,6 +4,7 @@
 // overlap one already placed is left out, so that capitals and large cities show at low
 // zoom and towns and villages appear as the zoom grows.
 import L from '../vendor.js';
+import { cancelFrame, drawingHeld, requestFrame } from '../core/frames.js';
 
 // Deepest zoom of the place tiles; deeper views use the tiles of this zoom.
 const DATA_MAX_ZOOM = 12;
@@ -39,19 +40,23 @@ export class PlaceLabels extends L.Layer {
         this._scheduleDraw();
     }
 
-    onAdd(map) {
-        this._canvas = L.DomUtil.create('canvas', 'kv-place-labels');
-        this._canvas.style.pointerEvents = 'none';
-        this._ctx = this._canvas.getContext('2d');
-        this.getPane().appendChild(this._canvas);
+    onAdd() {
         this._update();
     }
 
     onRemove() {
-        if (this._frame) cancelAnimationFrame(this._frame);
-        this._frame = 0;
-        L.DomUtil.remove(this._canvas);
+        cancelFrame(this._frame);
+        this._frame = null;
+        if (this._canvas) L.DomUtil.remove(this._canvas);
         this._canvas = null;
+    }
+
+    // The canvas is made when there is a first name to draw.
+    _makeCanvas() {
+        this._canvas = L.DomUtil.create('canvas', 'kv-place-labels');
+        this._canvas.style.pointerEvents = 'none';
+        this._ctx = this._canvas.getContext('2d');
+        this.getPane().appendChild(this._canvas);
     }
 
     getEvents() {
@@ -115,8 +120,8 @@ export class PlaceLabels extends L.Layer {
 
     _scheduleDraw() {
         if (this._frame || !this._map) return;
-        this._frame = requestAnimationFrame(() => {
-            this._frame = 0;
+        this._frame = requestFrame(() => {
+            this._frame = null;
             this._draw();
         });
     }
@@ -125,6 +130,7 @@ export class PlaceLabels extends L.Layer {
         const key = font + '\u0000' + name;
         let w = this._widths.get(key);
         if (w === undefined) {
+            if (!this._ctx) this._ctx = document.createElement('canvas').getContext('2d');
             this._ctx.font = font;
             w = this._ctx.measureText(name).width;
             this._widths.set(key, w);
@@ -148,7 +154,17 @@ export class PlaceLabels extends L.Layer {
     // Draws the names that fit; returns how many were drawn.
     _draw() {
         const map = this._map;
-        if (!map || !this._canvas) return 0;
+        if (!map) return 0;
+        // While the host delivers a run of statements, drawing waits for its end.
+        if (drawingHeld()) {
+            this._scheduleDraw();
+            return 0;
+        }
+        const candidates = this._candidates();
+        if (!this._canvas) {
+            if (!candidates.length) return 0;
+            this._makeCanvas();
+        }
         const canvas = this._canvas;
         const size = map.getSize();
         const pad = size.multiplyBy(PADDING).round();
@@ -196,7 +212,7 @@ export class PlaceLabels extends L.Layer {
         const worldWidth = map.getZoomScale(zoom, 0) * 256;
         // Canvas position of a projected point: projected minus pixel origin minus top left.
         const offset = map.getPixelOrigin().add(topLeft);
-        for (const p of this._candidates()) {
+        for (const p of candidates) {
             const font = FONTS[p.rank] || FONTS[4];
             // A place is projected once per zoom.
             if (p.zoom !== zoom) {
