@@ -61,6 +61,8 @@ void TMapSettings::SetMapType(TMapType value)
     const bool ready = Ready();
     if (value == mtSatellite3D && ready && !fMap->IsGoogleEarthPluginInstalled())
         return;
+    if (!fMap->AcceptMapType(value))
+        return;
     if (MapType == mtSatellite3D && ready && UseEarthCompatibilyMode) {
         {
             const OptionStatementsPosted posted(fMap);

@@ -48,6 +48,9 @@ public:
 
     // The component's identification line.
     virtual QString Copyright() const;
+    // Asked by MapSettings()->SetMapType before the type changes; false keeps the current
+    // type (a type whose picture has no source). The component accepts every type.
+    virtual bool AcceptMapType(TMapType) { return true; }
 
     // Option objects (owned; assign to them, never replace them).
     TMapSettings *MapSettings() const { return fMapSettings.get(); }

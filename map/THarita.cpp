@@ -2,6 +2,10 @@
 #include "map/THarita.h"
 
 #include "platform/mapservice/TMapService.h"
+#include "platform/mapservice/TMapSources.h"
+#include "platform/ui/TaskDialog.h"
+
+#include <QApplication>
 
 THarita::THarita(QWidget *parent, TScriptHost *host, TCreateMode mode)
     : TGoMaps(parent, host, mode)
@@ -13,6 +17,34 @@ THarita::THarita(QWidget *parent, TScriptHost *host, TCreateMode mode)
 QString THarita::Copyright() const
 {
     return QStringLiteral("Kolvetra Harita Bazlı Rapor Sistemi - Dunel Software");
+}
+
+bool THarita::AcceptMapType(TMapType type)
+{
+    if (type != mtSatellite && type != mtHybrid)
+        return true;
+    const QString key
+        = type == mtSatellite ? QStringLiteral("satellite") : QStringLiteral("hybrid");
+    const QString name = MapService::TMapSources::settingsName(key);
+    if (MapService::TMapSources::fromSettings().source(key).isSet())
+        return true;
+    const QString title = type == mtSatellite ? QStringLiteral("Uydu") : QStringLiteral("Karma");
+    Kolvetra::Ui::TaskDialog::showError(
+        QApplication::activeWindow(), QStringLiteral("Kolvetra Harita"),
+        QStringLiteral("\"%1\" haritası için bir görüntü kaynağı ayarlanmamış.").arg(title),
+        QStringLiteral("Uydu görüntüsü bilgisayarda hazır gelmez. Bir kaynak ayarlamak için "
+                       "ayarlar deposunda \"Harita/Kaynaklar/%1\" altında:\n"
+                       "• \"Paket\" değerine görüntü karolarından oluşan yerel bir MBTiles "
+                       "dosyasının ya da z/x/y karo klasörünün yolunu yazın, ya da\n"
+                       "• \"Adres\" değerine bir karo servisinin adresini "
+                       "(https://…/{z}/{x}/{y}.jpg), \"Atif\" değerine kaynağın atıf yazısını "
+                       "yazıp \"Cevrimici\" değerini true yapın.\n"
+                       "Ayarlar ~/.config/Dunel Software/Kolvetra.conf dosyasındadır; değişiklik "
+                       "program yeniden başlatıldığında geçerli olur. Harita şimdilik önceki "
+                       "türünde kalıyor.")
+            .arg(name),
+        Kolvetra::Ui::TaskDialogIcon::Information);
+    return false;
 }
 
 QString THarita::GatewayAddress()

@@ -12,6 +12,10 @@ public:
                      TCreateMode mode = RunTime);
 
     QString Copyright() const override;
+    // "Uydu" and "Karma" need an imagery source in the settings (a local tile package or
+    // an online tile service); without one the type is refused and a task dialog says how
+    // to set one.
+    bool AcceptMapType(TMapType type) override;
 
     // The gateway page "harita.html" of the embedded map service (started on first use).
     static QString GatewayAddress();

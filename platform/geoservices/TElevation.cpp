@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace GeoServices {
 
@@ -86,6 +88,12 @@ std::optional<double> TElevation::elevation(double lat, double lng) const
     }
     if (!t)
         return std::nullopt;
+    return interpolate(t, latFloor, lngFloor, lat, lng);
+}
+
+std::optional<double> TElevation::interpolate(const Tile *t, int latFloor, int lngFloor, double lat,
+                                              double lng)
+{
     const int last = t->size - 1;
     // Row 0 is the north edge (latFloor + 1), column 0 the west edge.
     const double y = (latFloor + 1 - lat) * last;
@@ -107,6 +115,33 @@ std::optional<double> TElevation::elevation(double lat, double lng) const
     if (weight <= 1e-12)
         return std::nullopt;
     return sum / weight;
+}
+
+void TElevation::elevations(const double *lats, int rows, const double *lngs, int columns,
+                            float *out) const
+{
+    // The tiles of one call are few: one lookup per tile, not per point.
+    int cachedLat = INT_MIN, cachedLng = INT_MIN;
+    const Tile *cached = nullptr;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const double lat = lats[r], lng = lngs[c];
+            float &value = out[qsizetype(r) * columns + c];
+            value = std::numeric_limits<float>::quiet_NaN();
+            if (!(lat >= -90 && lat < 90 && lng >= -180 && lng < 180))
+                continue;
+            const int la = int(std::floor(lat)), lo = int(std::floor(lng));
+            if (la != cachedLat || lo != cachedLng) {
+                cached = tile(la, lo);
+                cachedLat = la;
+                cachedLng = lo;
+            }
+            if (!cached)
+                continue;
+            if (const auto e = interpolate(cached, la, lo, lat, lng))
+                value = float(*e);
+        }
+    }
 }
 
 } // namespace GeoServices

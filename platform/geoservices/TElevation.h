@@ -22,12 +22,19 @@ public:
     // Metres above sea level, or nothing.
     std::optional<double> elevation(double lat, double lng) const;
 
+    // Elevations of a grid of points (rows of `lats`, columns of `lngs`) into
+    // out[row * columns + column]; NaN where there is none. Looks each data tile up once.
+    void elevations(const double *lats, int rows, const double *lngs, int columns,
+                    float *out) const;
+
     // "N37E032.hgt" for the tile holding the point.
     static QString tileName(double lat, double lng);
 
 private:
     struct Tile;
     const Tile *tile(int latFloor, int lngFloor) const;
+    static std::optional<double> interpolate(const Tile *t, int latFloor, int lngFloor, double lat,
+                                             double lng);
 
     QString fFolder;
     mutable std::mutex fMutex;

@@ -5,6 +5,7 @@
 #include "platform/geoservices/TGazetteer.h"
 #include "platform/geoservices/TGeoText.h"
 #include "platform/geoservices/TNominatim.h"
+#include "platform/geoservices/TPlaceTiles.h"
 #include "platform/geoservices/TRouter.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ struct Context
 {
     TGeoServiceSettings settings;
     std::shared_future<std::shared_ptr<const TGazetteer>> gazetteer;
+    std::shared_future<std::shared_ptr<const TPlaceTiles>> placeTiles;
     TElevation elevation;
     TRouter router;
     std::optional<TNominatim> nominatim;
@@ -58,6 +60,9 @@ struct Context
                             qWarning("%s", qPrintable(error));
                         return std::shared_ptr<const TGazetteer>(g);
                     }).share();
+        placeTiles = std::async(std::launch::async, [g = gazetteer] {
+                         return std::make_shared<const TPlaceTiles>(g.get());
+                     }).share();
     }
 
     QVector<TGeocodeResult> geocode(const QString &address, const QString &country, QString *error)
@@ -266,6 +271,34 @@ QHttpServerResponse elevationAnswer(Context &ctx, const QHttpServerRequest &requ
     return response;
 }
 
+// A tile coordinate of a request path: digits only, at most eight of them.
+std::optional<int> tileNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 8)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return text.toInt();
+}
+
+QHttpServerResponse placeTileAnswer(Context &ctx, const QString &z, const QString &x,
+                                    const QString &y)
+{
+    const auto zi = tileNumber(z), xi = tileNumber(x), yi = tileNumber(y);
+    std::optional<QByteArray> body;
+    if (zi && xi && yi)
+        body = ctx.placeTiles.get()->tile(*zi, *xi, *yi);
+    QHttpServerResponse response(
+        body ? QByteArrayLiteral("application/json") : QByteArrayLiteral("text/plain"),
+        body ? *body : QByteArrayLiteral("no such place tile"),
+        body ? QHttpServerResponse::StatusCode::Ok : QHttpServerResponse::StatusCode::NotFound);
+    response.addHeader("Access-Control-Allow-Origin", "*");
+    // The places file does not change while the service runs.
+    response.addHeader("Cache-Control", "max-age=86400");
+    return response;
+}
+
 } // namespace
 
 QString TGeoServiceSettings::defaultGazetteerFile()
@@ -339,6 +372,10 @@ void RegisterGeoServices(QHttpServer &server, const TGeoServiceSettings &setting
     server.route(
         QStringLiteral("/xmlwebservices2/elevation_service.asmx/getElevation"), Get,
         [ctx](const QHttpServerRequest &request) { return elevationAnswer(*ctx, request); });
+    server.route(QStringLiteral("/places/<arg>/<arg>/<arg>"),
+                 [ctx](const QString &z, const QString &x, const QString &y) {
+                     return placeTileAnswer(*ctx, z, x, y);
+                 });
 }
 
 } // namespace GeoServices

@@ -4,6 +4,7 @@
 //   GET /geocode?q=<address>[&country=<code>]            placemarks of an address
 //   GET /geocode/reverse?lat=<lat>&lng=<lng>             placemarks of the nearest place
 //   GET /directions?wp=<point>&wp=<point>...[&mode=walking][&avoidHighways=true]
+//   GET /places/<z>/<x>/<y>                              place names of a basemap tile
 //   GET /xmlwebservices2/elevation_service.asmx/getElevation?X_Value=<lng>&Y_Value=<lat>...
 #pragma once
 

@@ -5,6 +5,7 @@
 
 #include "platform/geoservices/TGeoServices.h"
 #include "platform/mapservice/TRequestGate.h"
+#include "platform/mapservice/TTileServices.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,6 +28,10 @@ public:
         fOptions = options;
         // Geocoding, directions and elevation; their routes come before the page files.
         GeoServices::RegisterGeoServices(*fServer, geo);
+        // Tile packages, online tile services and hillshading of the map types.
+        RegisterTileServices(*fServer,
+                             options.mapSources ? *options.mapSources : TMapSources::fromSettings(),
+                             fOptions);
         fServer->setMissingHandler(
             [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 answer(request, std::move(responder));

@@ -6,6 +6,7 @@
 #include "platform/mapservice/TIconImages.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -24,6 +25,8 @@ QByteArray mimeFor(const QString &path)
         return "application/json";
     if (path.endsWith(QLatin1String(".png")))
         return "image/png";
+    if (path.endsWith(QLatin1String(".webp")))
+        return "image/webp";
     if (path.endsWith(QLatin1String(".html")))
         return "text/html; charset=utf-8";
     return "application/octet-stream";
@@ -46,7 +49,21 @@ TServiceReply configScript(const QString &base, const TServiceOptions &options)
     for (auto it = options.tileTemplates.cbegin(); it != options.tileTemplates.cend(); ++it)
         if (!it.value().isEmpty())
             tiles.insert(it.key(), it.value());
-    QJsonObject config{{QStringLiteral("base"), base}, {QStringLiteral("tiles"), tiles}};
+    QJsonObject sources;
+    for (auto it = options.pageSources.constBegin(); it != options.pageSources.constEnd(); ++it) {
+        QJsonObject source = it.value().toObject();
+        const QString url = source.value(QStringLiteral("url")).toString();
+        if (!url.contains(QLatin1String("://")))
+            source.insert(QStringLiteral("url"), base + url);
+        sources.insert(it.key(), source);
+    }
+    QJsonObject config{{QStringLiteral("base"), base},
+                       {QStringLiteral("tiles"), tiles},
+                       {QStringLiteral("sources"), sources},
+                       {QStringLiteral("hillshade"), options.hillshadeUrl.isEmpty()
+                                                         ? QJsonValue()
+                                                         : QJsonValue(base + options.hillshadeUrl)},
+                       {QStringLiteral("problems"), QJsonArray::fromStringList(options.problems)}};
     QByteArray body = "window.__kolvetraConfig = "
                       + QJsonDocument(config).toJson(QJsonDocument::Compact) + ";\n";
     return {200, "text/javascript; charset=utf-8", body};

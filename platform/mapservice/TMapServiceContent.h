@@ -3,10 +3,15 @@
 // configuration. Pure function of the request, so it is tested without a socket.
 #pragma once
 
+#include "platform/mapservice/TMapSources.h"
+
 #include <QByteArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
+#include <optional>
 
 namespace MapService {
 
@@ -22,6 +27,15 @@ struct TServiceOptions
     // Online raster tile address templates by map type key ("normal", "satellite",
     // "hybrid", "physical", "satellite_3d"); empty means the offline basemap.
     QMap<QString, QString> tileTemplates;
+    // The map types' sources; nothing: read from the settings when the service starts.
+    std::optional<TMapSources> mapSources;
+    // Filled when the service starts (RegisterTileServices): what the page draws for each
+    // map type ({kind, url, minzoom, maxzoom, attribution}, a url without a scheme is below
+    // the service), the hillshade tile address ("" without elevation data), and the
+    // messages of sources that cannot be used.
+    QJsonObject pageSources;
+    QString hillshadeUrl;
+    QStringList problems;
 };
 
 // The answer for a GET of `path` (URL path, already decoded, starting with "/"),

@@ -38,6 +38,10 @@ Popup.extend = extend;
 class Renderer {}
 Renderer.extend = extend;
 
+// The base of the basemap's place-name layer; nothing of it runs here.
+class Layer extends Evented {}
+Layer.extend = extend;
+
 // The map: one popup at a time, removed as Leaflet does (onRemove, then "remove").
 export class StubLeafletMap {
     openPopup(popup) {
@@ -55,7 +59,7 @@ export class StubLeafletMap {
     }
 }
 
-export default { Popup, Renderer, popup: options => new Popup(options) };
+export default { Popup, Renderer, Layer, popup: options => new Popup(options) };
 
 // Elements with children, text, HTML (kept as text), classes and click listeners.
 export class StubElement {

@@ -6,6 +6,7 @@
 
 #include "tests/support/QtPrinters.h"
 #include <QFileInfo>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +53,24 @@ TEST(TElevation, TileNames)
     EXPECT_EQ(TElevation::tileName(37.9, 32.5), QStringLiteral("N37E032.hgt"));
     EXPECT_EQ(TElevation::tileName(-0.5, -0.5), QStringLiteral("S01W001.hgt"));
     EXPECT_EQ(TElevation::tileName(51.2, -2.1), QStringLiteral("N51W003.hgt"));
+}
+
+TEST(TElevation, GridAgreesWithSinglePoints)
+{
+    // A grid across the tile and beyond its east edge (no tile there: NaN).
+    const TElevation e(QFileInfo(TestPaths::fixture(QStringLiteral("geo/N37E032.hgt"))).path());
+    const double lats[] = {37.9, 37.6, 37.3, 37.1};
+    const double lngs[] = {32.1, 32.4, 32.8, 33.2};
+    float grid[4 * 4];
+    e.elevations(lats, 4, lngs, 4, grid);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const auto single = e.elevation(lats[r], lngs[c]);
+            const float value = grid[r * 4 + c];
+            if (single)
+                EXPECT_NEAR(value, *single, 1e-3) << lats[r] << "," << lngs[c];
+            else
+                EXPECT_TRUE(std::isnan(value)) << lats[r] << "," << lngs[c];
+        }
+    EXPECT_TRUE(std::isnan(grid[3]));
 }
