@@ -16,6 +16,7 @@ class QTabBar;
 
 namespace Kolvetra {
 class NoktaIslemleri;
+class TarifIslemleri;
 namespace Ui {
 class Localiser;
 }
@@ -70,6 +71,8 @@ public:
 
     // The point routines (markers, selection ring, point commands of the ribbon).
     Kolvetra::NoktaIslemleri *Noktalar;
+    // The route-plan routines (directions, route-plan commands of the ribbon).
+    Kolvetra::TarifIslemleri *Tarifler;
 
     // Steps that the region and route-plan routines fill in: putting their records on the
     // map at the first activation (after the points), selecting a region by its polygon and
@@ -128,6 +131,8 @@ private:
     void TamEkranCik();
     // The point items of the ribbon and the map's marker events reach the point routines.
     void NoktalariBagla();
+    // The route-plan items of the ribbon reach the route-plan routines.
+    void TarifleriBagla();
     void GorunumBagla();
 
     QString fProgramKlasoru;

@@ -13,6 +13,7 @@
 #include "features/TF_Kayit_Tarifler.h"
 #include "features/TF_Noktalar.h"
 #include "features/TF_YolPlanlari.h"
+#include "features/TarifIslemleri.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
 #include "reports/TF_Raporlar.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
         &HaritaKoprusu, [&](void *) { D_Kolvetra_Veri.SetHarita(nullptr); });
     Platform::ErrorHandler::run([&] { D_Kolvetra_Veri.DataModuleCreate(); });
     F_Kolvetra.Noktalar->VeriBagla(&D_Kolvetra_Veri);
+    F_Kolvetra.Tarifler->VeriBagla(&D_Kolvetra_Veri);
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
     TF_Noktalar F_Noktalar(&F_Kolvetra);
     TF_Bolgeler F_Bolgeler(&F_Kolvetra);
@@ -81,6 +83,9 @@ int main(int argc, char **argv)
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
+    F_YolPlanlari.VeriBagla(&D_Kolvetra_Veri);
+    F_Kayit_Tarifler.VeriBagla(&D_Kolvetra_Veri);
+    F_Kolvetra.Tarifler->KayitPenceresi = [&F_Kayit_Tarifler] { F_Kayit_Tarifler.exec(); };
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Bolgeler"), &F_Bolgeler);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_YolTarifleri"), &F_YolPlanlari);
