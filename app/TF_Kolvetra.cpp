@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
@@ -185,8 +186,11 @@ void TF_Kolvetra::FormYarat()
 
 void TF_Kolvetra::FormAktif()
 {
-    if (Kolvetra::KayitlarYuklendi)
+    // The page load below waits in a nested loop, where a second activation (or the start's
+    // own call) would otherwise put every record on the map a second time.
+    if (Kolvetra::KayitlarYuklendi || fIlkEtkinlikSuruyor)
         return;
+    const QScopedValueRollback<bool> suruyor(fIlkEtkinlikSuruyor, true);
     // Points, regions and route plans fill the map's collections in this order; the page
     // built next draws them all.
     std::exception_ptr hata;

@@ -141,5 +141,6 @@ private:
     void ilkEtkinlik();
     bool fCizildi = false;
     bool fAktifBekliyor = false;
+    bool fIlkEtkinlikSuruyor = false;
     QHash<QString, QPointer<Platform::ToolWindow>> fListeler;
 };

@@ -13,6 +13,7 @@
 #include "map/TGMFunctions.h"
 #include "map/TGMWaits.h"
 #include "map/directions/TDirections.h"
+#include "map/overlays/TMarkers.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbColorEdit.h"
 #include "platform/ui/DbImageComboBox.h"
@@ -429,6 +430,34 @@ TEST_F(TariflerTest, TheListWindowSelectsAPlanAndADoubleClickTogglesItsRoute)
     EXPECT_FALSE(A("A_YolTarifleri")->isDown());
     EXPECT_EQ(w->Serit->activeTab()->objectName(), QStringLiteral("rt_kolvetra"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(TariflerTest, ASecondActivationWhileTheMapLoadsPutsNothingOnTheMapTwice)
+{
+    kurulum.calistir({nokta(1, 37.5, 32.25, "A"), nokta(2, 38, 33, "B"), plan(1, "Bir"),
+                      durak(1, 1, 1), durak(1, 2, 2)});
+    host = new FakeScriptHost;
+    w = std::make_unique<TF_Kolvetra>(kurulum.klasor(), nullptr, TGoMaps::RunTime, host);
+    veri = std::make_unique<TD_Kolvetra_Veri>(kurulum.klasor());
+    kopru = std::make_unique<HaritaKoprusuOverlays>(w->Harita->Overlays(),
+                                                    w->Harita->Directions(), *veri);
+    veri->SetHarita(kopru.get());
+    veri->DataModuleCreate();
+    w->Noktalar->VeriBagla(veri.get());
+    w->Tarifler->VeriBagla(veri.get());
+    // The window is activated again while the page loads (its waits run the event loop).
+    int icIce = 0;
+    host->onStatement = [&](const QString &) {
+        if (icIce++ == 0)
+            w->FormAktif();
+    };
+    Platform::ErrorHandler::run([&] { w->FormAktif(); });
+    EXPECT_GT(icIce, 0);
+    EXPECT_TRUE(KayitlarYuklendi);
+    EXPECT_EQ(w->Harita->Markers()->Count(), 2);
+    ASSERT_EQ(w->Harita->Directions()->Count(), 1);
+    EXPECT_EQ(yon(0)->Routes(), (QStringList{"37.5,32.25", "38,33"}));
+    EXPECT_EQ(kurulum.deger("select indexm from yolplanlari").toInt(), 0);
 }
 
 // Distance texts under the Turkish and an English number format: the directions service
