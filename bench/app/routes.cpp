@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -150,11 +151,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench: the map did not become ready\n");
         return 1;
     }
+    const double hazir = t.nsecsElapsed() / 1e9;
+    int adimlar = 0;
+    QObject::connect(w.Harita, &TGoMaps::OnDirectionAddStep, w.Harita, [&] { ++adimlar; });
     if (!QTest::qWaitFor([&] { return allDelivered(w); }, 120000) || !frameDrawn(w)) {
         std::fprintf(stderr, "bench: the routes were not all delivered\n");
         return 1;
     }
     Figures::print("routes_startup_100_s", t.nsecsElapsed() / 1e9, "s");
+    Figures::print("routes_startup_100_map_ready_s", hazir, "s");
+    Figures::print("routes_startup_100_steps", adimlar, "steps");
 
     // A stop of plan 1 moved to another point, posted as the record window's grid posts it.
     Db::Query &planlar = *veri.Q_YolPlanlari;

@@ -439,8 +439,8 @@ TEST_F(TariflerTest, ASecondActivationWhileTheMapLoadsPutsNothingOnTheMapTwice)
     host = new FakeScriptHost;
     w = std::make_unique<TF_Kolvetra>(kurulum.klasor(), nullptr, TGoMaps::RunTime, host);
     veri = std::make_unique<TD_Kolvetra_Veri>(kurulum.klasor());
-    kopru = std::make_unique<HaritaKoprusuOverlays>(w->Harita->Overlays(),
-                                                    w->Harita->Directions(), *veri);
+    kopru = std::make_unique<HaritaKoprusuOverlays>(w->Harita->Overlays(), w->Harita->Directions(),
+                                                    *veri);
     veri->SetHarita(kopru.get());
     veri->DataModuleCreate();
     w->Noktalar->VeriBagla(veri.get());

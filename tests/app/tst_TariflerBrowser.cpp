@@ -6,6 +6,7 @@
 #include "features/NoktaIslemleri.h"
 #include "features/TF_Kayit_Tarifler.h"
 #include "features/TarifIslemleri.h"
+#include "features/TarifSiralamaPenceresi.h"
 #include "map/TGMWaits.h"
 #include "map/directions/TDirections.h"
 #include "platform/ui/TaskDialog.h"
@@ -147,6 +148,22 @@ TEST_F(TariflerBrowser, APlanThroughStoredPointsIsDrawnListedAndRedrawnAfterANew
     EXPECT_NEAR(son[0].toDouble(), 37.70, 1e-3);
     EXPECT_NEAR(son[1].toDouble(), 32.55, 1e-3);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // The optimiser's distances come from the page: its question shows the route's real
+    // totals (the stops are in a good order already or not; either way they are not 0).
+    QString soru;
+    Ui::TaskDialog::setAnswerer([&](Ui::TaskDialog &dialog) {
+        soru = dialog.content();
+        dialog.reject();
+    });
+    Platform::ErrorHandler::run([&] { w->Tarifler->A_TarifIyilestirClick(); });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    ASSERT_FALSE(soru.isEmpty()) << "the question was asked";
+    EXPECT_FALSE(
+        soru.contains(QStringLiteral("Şimdiki sıra: ") + TarifSiralamaPenceresi::MesafeYazisi(0)))
+        << soru.toStdString();
+    EXPECT_EQ(kurulum.deger("select group_concat(sira) from yolplaninokta order by id").toString(),
+              QStringLiteral("1,2,3,4"));
 }
 
 } // namespace
