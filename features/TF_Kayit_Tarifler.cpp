@@ -74,6 +74,7 @@ TF_Kayit_Tarifler::TF_Kayit_Tarifler(QWidget *owner)
     Gr_Guzergah->setObjectName(QStringLiteral("Gr_Guzergah"));
     Gr_Guzergah->setAccessibleName(QStringLiteral("Güzergah"));
     Gr_Guzergah->setRowHeight(32);
+    Gr_Guzergah->setStretchColumns(true);
     Gr_Guzergah->setRowIndicatorVisible(true);
     Gr_Guzergah->setAllowInsert(true);
     Gr_Guzergah->setAllowEdit(true);
