@@ -113,6 +113,7 @@ void TF_Kayit_Tarifler::VeriBagla(Kolvetra::TD_Kolvetra_Veri *veri)
     Isaretler->bind(S_YolPlanlari, QStringLiteral("isaretgoster"));
 
     GridColumn sira(QStringLiteral("sira"), QStringLiteral("Sıra"), 48);
+    sira.spinEditor = true;
     GridColumn nokta(QStringLiteral("noktaid"), QStringLiteral("Nokta Tanımı"), 498,
                      GridColumn::Kind::Lookup);
     nokta.lookupSource = S_Noktalar;

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -384,6 +385,27 @@ TEST_F(TariflerTest, TheRecordWindowEditsThePlanAndEachPostedStopRedrawsTheRoute
               QStringLiteral("Kapadokya \"turu\" <b>"));
     EXPECT_EQ(sira(), QStringLiteral("Aksaray,Kırşehir"));
     EXPECT_EQ(kurulum.deger("select planid from yolplaninokta where noktaid = 3").toInt(), 1);
+
+    // "Sıra" is edited with a spin box: a new value reorders the route once it is posted.
+    QTableView *v = kayit->Gr_Guzergah->view();
+    const QModelIndex hucre = v->model()->index(0, kayit->Gr_Guzergah->columnOf("sira"));
+    v->setCurrentIndex(hucre);
+    v->edit(hucre);
+    QSpinBox *spin = v->viewport()->findChild<QSpinBox *>();
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->value(), 2);
+    EXPECT_EQ(spin->accessibleName(), QStringLiteral("Sıra"));
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("5"));
+    QTest::keyClick(spin, Qt::Key_Return); // the view takes the value from the event loop
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return kayit->S_YolPlaniNokta->fieldValue("sira").toInt() == 5; }, 5000));
+    // The grid posts the row itself when the editor commits, or leaves it to the navigator.
+    if (kayit->S_YolPlaniNokta->state() != Ui::DataState::Browse)
+        ASSERT_TRUE(kayit->S_YolPlaniNokta->post());
+    EXPECT_EQ(sira(), QStringLiteral("Kırşehir,Aksaray"));
+    EXPECT_EQ(yon(0)->Routes(), (QStringList{"39,34", "38,33"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 TEST_F(TariflerTest, TheListWindowSelectsAPlanAndADoubleClickTogglesItsRoute)
