@@ -85,6 +85,7 @@ const Satir Ogeler[] = {
     {"A_TarifBicimlendirme", Kind::Gallery, "Tarif Biçimlendir", "", false},
     {"A_TarifDuzenle", Kind::LargeButton, "Tarif Düzenle", "document-edit", false},
     {"A_TarifSil", Kind::LargeButton, "Tarif Sil", "edit-delete", false},
+    {"A_TarifIyilestir", Kind::LargeButton, "Sırayı İyileştir", "path-mode-polyline", false},
     {"A_RootYazdir", Kind::LargeButton, "Root Yazdır", "document-print", false},
     {"A_RootMailGonder", Kind::LargeButton, "Root Mail Gönder", "mail-send", false},
 };
@@ -205,7 +206,7 @@ void SeritKur(Platform::Ribbon *s)
     Grup(s, "rt_yoltarifleri", "tb_yoltarifibicimlendirme", "Yol Tarifi Biçimlendirme",
          {"A_TarifBicimlendirme"});
     Grup(s, "rt_yoltarifleri", "tb_yoltarifiislemler", "Yol Tarifi İşlemler",
-         {"A_TarifDuzenle", "A_TarifSil", "A_RootYazdir", "A_RootMailGonder"});
+         {"A_TarifDuzenle", "A_TarifSil", "A_TarifIyilestir", "A_RootYazdir", "A_RootMailGonder"});
 
     // Quick-access toolbar and application menu.
     s->setQuickAccessCaption(QStringLiteral("Ana Modul"));

@@ -44,8 +44,8 @@ const char *const SecimOgeleri[]
        "A_BolgeDuzenle",   "A_BolgeSil",        "A_BolgeRaporlar"};
 
 // The route-plan items that follow the route-plan table.
-const char *const TarifOgeleri[]
-    = {"A_TarifBicimlendirme", "A_TarifDuzenle", "A_TarifSil", "A_RootYazdir", "A_RootMailGonder"};
+const char *const TarifOgeleri[] = {"A_TarifBicimlendirme", "A_TarifDuzenle",   "A_TarifSil",
+                                    "A_RootYazdir",         "A_RootMailGonder", "A_TarifIyilestir"};
 
 // The start picture, drawn to the size it is shown at.
 class ResimAlani : public QLabel
@@ -119,6 +119,7 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     HaritaAyarla();
     Noktalar = new Kolvetra::NoktaIslemleri(Serit, Harita, this);
     Bolgeler = new Kolvetra::BolgeIslemleri(Serit, Harita, this);
+    TarifleriBagla();
 
     connect(Serit, &Platform::Ribbon::activeTabChanged, this,
             [this] { Platform::ErrorHandler::run([this] { SeritTabChanged(); }); });

@@ -17,6 +17,7 @@ class QTabBar;
 namespace Kolvetra {
 class BolgeIslemleri;
 class NoktaIslemleri;
+class TarifIslemleri;
 namespace Ui {
 class Localiser;
 }
@@ -73,6 +74,8 @@ public:
     Kolvetra::NoktaIslemleri *Noktalar;
     // The region routines (polygons, corner handles, region commands of the ribbon).
     Kolvetra::BolgeIslemleri *Bolgeler;
+    // The route-plan routines (directions, route-plan commands of the ribbon).
+    Kolvetra::TarifIslemleri *Tarifler;
 
     // Steps that the region and route-plan routines fill in: putting their records on the
     // map at the first activation (after the points), selecting a region by its polygon and
@@ -132,6 +135,8 @@ private:
     // The point items of the ribbon and the map's marker events reach the point routines.
     void NoktalariBagla();
     void BolgeleriBagla();
+    // The route-plan items of the ribbon reach the route-plan routines.
+    void TarifleriBagla();
     void GorunumBagla();
 
     QString fProgramKlasoru;

@@ -15,6 +15,7 @@
 #include "features/TF_Noktalar.h"
 #include "features/TF_YolPlanlari.h"
 #include "platform/secret/SecretError.h"
+#include "features/TarifIslemleri.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
 #include "reports/TF_Raporlar.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     });
     F_Kolvetra.Noktalar->VeriBagla(&D_Kolvetra_Veri);
     F_Kolvetra.Bolgeler->VeriBagla(&D_Kolvetra_Veri, &HaritaKoprusu);
+    F_Kolvetra.Tarifler->VeriBagla(&D_Kolvetra_Veri);
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
     F_Kolvetra.Bolgeler->Q_Secim = &D_Kolvetra_Gorsel.Q_Secim;
     TF_Noktalar F_Noktalar(&F_Kolvetra);
@@ -97,6 +99,9 @@ int main(int argc, char **argv)
         F_Kayit_Bolgeler.exec();
         return true;
     };
+    F_YolPlanlari.VeriBagla(&D_Kolvetra_Veri);
+    F_Kayit_Tarifler.VeriBagla(&D_Kolvetra_Veri);
+    F_Kolvetra.Tarifler->KayitPenceresi = [&F_Kayit_Tarifler] { F_Kayit_Tarifler.exec(); };
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Bolgeler"), &F_Bolgeler);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_YolTarifleri"), &F_YolPlanlari);

@@ -288,6 +288,9 @@ signals:
     void OnTSPError(QObject *Sender, int ErrorCode);
     // The route optimiser's progress: 1 at its start, 100 once it has ordered the stops.
     void OnTSPProgressLoad(QObject *Sender, int Progress);
+    // The page has reported both matrices of the route optimiser (TSPDistances and
+    // TSPDurations are complete now, and released when TSPSolver returns).
+    void OnTSPMatrices(QObject *Sender);
     // Overlay events: the item as sender and its position in its collection now.
     void OnMarkerClick(TOverlayItem *Sender, int Index);
     void OnMarkerDblClick(TOverlayItem *Sender, int Index);

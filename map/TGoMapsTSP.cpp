@@ -128,6 +128,7 @@ TTSP TGoMaps::TSPSolver(TWayPointsList &WayPoints, TTravelMode TravelMode, bool 
     if (answer() != 1)
         return result;
 
+    emit OnTSPMatrices(this);
     const int n = WayPoints.GetCount();
     TTSPSolver solver;
     solver.SetRoundTrip(RoundTrip);

@@ -110,8 +110,10 @@ function TPSGetDataFromGoogle() {
     GEvent.addListener(TPSDirections, 'load', function () {
         for (var i = 0; i < TPSDirections.getNumRoutes(); i++) {
             var route = TPSDirections.getRoute(i);
-            TPSDuration.push(route.getDuration().seconds);
-            TPSDistance.push(route.getDistance().meters);
+            // Whole seconds and metres: the host reads the matrices as integers, and the
+            // offline estimate answers with fractions.
+            TPSDuration.push(Math.round(route.getDuration().seconds));
+            TPSDistance.push(Math.round(route.getDistance().meters));
         }
         TPSGetDataFromGoogle();
     });

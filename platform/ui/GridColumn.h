@@ -47,6 +47,8 @@ struct GridColumn
     // box shows it, and the column filters by that text.
     bool imageCaptions = false;
     bool readOnly = false;
+    // Text columns of whole numbers: edited with a spin box instead of a text box.
+    bool spinEditor = false;
     QList<ImageValue> images;
     // Lookup texts by key (the key's text form), or a dataset to read them from.
     QHash<QString, QString> lookup;

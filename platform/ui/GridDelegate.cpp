@@ -12,8 +12,10 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolTip>
+#include <limits>
 
 namespace Kolvetra::Ui::Internal {
 
@@ -146,6 +148,13 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
             combo->addItem(texts.value(key), key);
         return combo;
     }
+    if (column.spinEditor && column.kind == GridColumn::Kind::Text) {
+        auto *spin = new QSpinBox(parent);
+        spin->setFrame(false);
+        spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        spin->setAccessibleName(column.caption);
+        return spin;
+    }
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
     if (DataLink *link = m_grid->dataLink()) {
@@ -159,7 +168,9 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QVariant value = index.data(Qt::EditRole);
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    if (auto *spin = qobject_cast<QSpinBox *>(editor))
+        spin->setValue(value.toInt());
+    else if (auto *combo = qobject_cast<QComboBox *>(editor))
         combo->setCurrentIndex(combo->findData(value.toString()));
     else if (auto *edit = qobject_cast<QLineEdit *>(editor))
         edit->setText(value.toString());
@@ -169,10 +180,14 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
                                 const QModelIndex &index) const
 {
     QVariant value;
-    if (auto *combo = qobject_cast<QComboBox *>(editor))
+    if (auto *spin = qobject_cast<QSpinBox *>(editor)) {
+        spin->interpretText();
+        value = spin->value();
+    } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         value = combo->currentData();
-    else if (auto *edit = qobject_cast<QLineEdit *>(editor))
+    } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         value = edit->text();
+    }
     m_grid->writeCell(index.row(), index.column(), value);
 }
 

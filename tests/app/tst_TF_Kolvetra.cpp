@@ -70,8 +70,9 @@ const QStringList PointItems = {"A_Kaydirma",       "A_NoktaBicimleri", "A_Nokta
                                 "A_RaporuAc",       "A_NoktaDuzenle",   "A_NoktaSil"};
 const QStringList RegionItems = {"A_BolgeBicim",   "A_BolgeMail", "A_YazdirBolge",
                                  "A_BolgeDuzenle", "A_BolgeSil",  "A_BolgeRaporlar"};
-const QStringList RouteItems
-    = {"A_TarifBicimlendirme", "A_TarifDuzenle", "A_TarifSil", "A_RootYazdir", "A_RootMailGonder"};
+// The five route-plan commands and the stop-order optimiser, which follows the same rule.
+const QStringList RouteItems = {"A_TarifBicimlendirme", "A_TarifDuzenle",   "A_TarifSil",
+                                "A_RootYazdir",         "A_RootMailGonder", "A_TarifIyilestir"};
 
 // Items that no rule of the main window touches.
 const QStringList AlwaysEnabled = {"A_Arayuz",
@@ -165,6 +166,7 @@ TEST_F(TF_KolvetraTest, InitialRibbonItems)
         {"A_TarifBicimlendirme", Kind::Gallery, "Tarif Biçimlendir", 0, false, false},
         {"A_TarifDuzenle", Kind::LargeButton, "Tarif Düzenle", 0, false, false},
         {"A_TarifSil", Kind::LargeButton, "Tarif Sil", 0, false, false},
+        {"A_TarifIyilestir", Kind::LargeButton, "Sırayı İyileştir", 0, false, false},
         {"A_RootYazdir", Kind::LargeButton, "Root Yazdır", 0, false, false},
         {"A_RootMailGonder", Kind::LargeButton, "Root Mail Gönder", 0, false, false},
     };
@@ -230,7 +232,7 @@ TEST_F(TF_KolvetraTest, InitialTabsAndGroups)
         {"rt_yoltarifleri", "Yol Tarifi Biçimlendirme", {"A_TarifBicimlendirme"}},
         {"rt_yoltarifleri",
          "Yol Tarifi İşlemler",
-         {"A_TarifDuzenle", "A_TarifSil", "A_RootYazdir", "A_RootMailGonder"}},
+         {"A_TarifDuzenle", "A_TarifSil", "A_TarifIyilestir", "A_RootYazdir", "A_RootMailGonder"}},
     };
     auto w = NewWindow();
     const std::pair<const char *, const char *> tabs[] = {{"rt_kolvetra", "Harita"},
