@@ -3,6 +3,7 @@
 // them. Corner handles are markers with the handle picture whose caption names the polygon
 // and vertex they belong to; they are created once and then only shown and hidden.
 #include "features/BolgeIslemleri.h"
+#include "features/VeriAlani.h"
 
 #include "features/NoktaAdresleri.h"
 #include "features/NoktaIslemleri.h"
@@ -29,11 +30,6 @@ namespace {
 // The six region items that a selection enables.
 const char *const BolgeOgeleri[] = {"A_BolgeBicim",   "A_BolgeMail", "A_YazdirBolge",
                                     "A_BolgeDuzenle", "A_BolgeSil",  "A_BolgeRaporlar"};
-
-Db::Field &sutun(Db::Query &q, const char *name)
-{
-    return q.FieldByName(QString::fromLatin1(name));
-}
 
 int alanNo(const Db::Query &q, const char *name)
 {
@@ -169,7 +165,7 @@ void BolgeIslemleri::BolgeleriOlustur()
         try {
             polygons.Add();
             q.Edit();
-            sutun(q, "indexm").SetValue(polygons.Count() - 1);
+            alan(q, "indexm").SetValue(polygons.Count() - 1);
             q.Post();
             BolgeKayittanGuncelle(polygons.Count() - 1);
             KayittanBolgeGuncelle();
@@ -199,7 +195,7 @@ void BolgeIslemleri::KayittanBolgeGuncelle()
     TPolygons &polygons = *fHarita->Polygons();
     if (!b.Active() || b.IsEmpty())
         return;
-    const int index = sutun(b, "indexm").AsInteger();
+    const int index = alan(b, "indexm").AsInteger();
     if (index < 0 || index >= polygons.Count())
         return;
     TPolygon *p = polygons.Items(index);
@@ -209,8 +205,8 @@ void BolgeIslemleri::KayittanBolgeGuncelle()
         if (koseler.Active())
             for (koseler.First(); !koseler.Eof(); koseler.Next()) {
                 // A corner without a readable place is left out; the rest are drawn.
-                const auto enlem = koordinat(sutun(koseler, "enlem"));
-                const auto boylam = koordinat(sutun(koseler, "boylam"));
+                const auto enlem = koordinat(alan(koseler, "enlem"));
+                const auto boylam = koordinat(alan(koseler, "boylam"));
                 if (enlem && boylam)
                     p->Vertexs().Add(*enlem, *boylam, -1);
             }
@@ -226,8 +222,8 @@ void BolgeIslemleri::VertexEkle(double La, double Lo)
 {
     Db::Query &k = *fVeri->Q_BolgelerNoktalar;
     k.Append();
-    sutun(k, "enlem").SetValue(La);
-    sutun(k, "boylam").SetValue(Lo);
+    alan(k, "enlem").SetValue(La);
+    alan(k, "boylam").SetValue(Lo);
     k.Post();
 }
 
@@ -240,13 +236,13 @@ void BolgeIslemleri::YeniBolge(int Tag)
         std::optional<Db::Transaction> islem(std::in_place, *fVeri->LocalVeri);
         try {
             b.Append();
-            sutun(b, "tanimi").SetValue(QStringLiteral("Yeni Bölge"));
-            sutun(b, "renk").SetValue(16777215);
-            sutun(b, "saydamlik").SetValue(0.5);
-            sutun(b, "cizgirengi").SetValue(8421504);
-            sutun(b, "cizgikalinligi").SetValue(3);
-            sutun(b, "cizgisaydamlik").SetValue(1);
-            sutun(b, "gorunurluk").SetValue(true);
+            alan(b, "tanimi").SetValue(QStringLiteral("Yeni Bölge"));
+            alan(b, "renk").SetValue(16777215);
+            alan(b, "saydamlik").SetValue(0.5);
+            alan(b, "cizgirengi").SetValue(8421504);
+            alan(b, "cizgikalinligi").SetValue(3);
+            alan(b, "cizgisaydamlik").SetValue(1);
+            alan(b, "gorunurluk").SetValue(true);
             b.Post();
             for (const TTarif &kose : SekilKoseleri(Tag))
                 VertexEkle(SonEnlem + kose.X, SonBoylam + kose.Y);
@@ -255,7 +251,7 @@ void BolgeIslemleri::YeniBolge(int Tag)
             // Nothing of the region was kept: the lists read the file again and its
             // polygon stays hidden.
             const int index = b.State() == Db::DatasetState::Browse && !b.IsEmpty()
-                                  ? sutun(b, "indexm").AsInteger()
+                                  ? alan(b, "indexm").AsInteger()
                                   : -1;
             if (k.State() != Db::DatasetState::Browse)
                 k.Cancel();
@@ -365,8 +361,8 @@ void BolgeIslemleri::KoseTasi(int MarkerIndex, double Latitude, double Longitude
         || !k.Locate(QStringLiteral("enlem;boylam"), QVariantList{eskiEnlem, eskiBoylam}))
         return;
     k.Edit();
-    sutun(k, "enlem").SetValue(Latitude);
-    sutun(k, "boylam").SetValue(Longitude);
+    alan(k, "enlem").SetValue(Latitude);
+    alan(k, "boylam").SetValue(Longitude);
     k.Post();
     HaritaGonderimi gonderim(fHarita);
     polygons.BeginUpdate();
@@ -410,11 +406,11 @@ void BolgeIslemleri::BolgeBicimDegistir(int Tag)
     const Bicim &s = bicimler[Tag];
     Db::Query &b = *fVeri->Q_Bolge;
     b.Edit();
-    sutun(b, "renk").SetValue(s.renk);
-    sutun(b, "saydamlik").SetValue(s.saydamlik);
-    sutun(b, "cizgirengi").SetValue(s.cizgirengi);
-    sutun(b, "cizgisaydamlik").SetValue(s.cizgisaydamlik);
-    sutun(b, "cizgikalinligi").SetValue(s.cizgikalinligi);
+    alan(b, "renk").SetValue(s.renk);
+    alan(b, "saydamlik").SetValue(s.saydamlik);
+    alan(b, "cizgirengi").SetValue(s.cizgirengi);
+    alan(b, "cizgisaydamlik").SetValue(s.cizgisaydamlik);
+    alan(b, "cizgikalinligi").SetValue(s.cizgikalinligi);
     HaritaGonderimi gonderim(fHarita);
     b.Post();
 }
@@ -451,13 +447,13 @@ QString BolgeIslemleri::BolgeHazirla()
     Db::Query &koseler = *fVeri->Q_BolgelerNoktalar;
     Db::Query &n = *fVeri->Q_Noktalar;
     const QString baslik
-        = BolgeBasligi(b.Active() && !b.IsEmpty() ? sutun(b, "tanimi").AsString() : QString());
+        = BolgeBasligi(b.Active() && !b.IsEmpty() ? alan(b, "tanimi").AsString() : QString());
     if (Q_Secim)
         Q_Secim->clear();
     TNoktalar cokgen;
     if (koseler.Active())
         for (koseler.First(); !koseler.Eof(); koseler.Next())
-            cokgen.append({sutun(koseler, "enlem").AsFloat(), sutun(koseler, "boylam").AsFloat()});
+            cokgen.append({alan(koseler, "enlem").AsFloat(), alan(koseler, "boylam").AsFloat()});
     if (!n.Active())
         return baslik;
     // The rows are read where they are, without making each one current in turn; the table

@@ -4,6 +4,7 @@
 // search, the excluded picture and the region corner handles) are told apart by their
 // picture address alone.
 #include "features/NoktaIslemleri.h"
+#include "features/VeriAlani.h"
 
 #include "features/NoktaAdresleri.h"
 #include "map/THarita.h"
@@ -31,11 +32,6 @@ namespace {
 const char *const NoktaOgeleri[] = {"A_Kaydirma",       "A_NoktaBicimleri", "A_NoktaGenislik",
                                     "A_NoktaYukseklik", "A_NoktaBilgileri", "A_MailGonderNokta",
                                     "A_RaporuAc",       "A_NoktaDuzenle",   "A_NoktaSil"};
-
-Db::Field &alan(Db::Query &q, const char *name)
-{
-    return q.FieldByName(QString::fromLatin1(name));
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // "latitude,longitude" lines. The optimiser's new order is written in one transaction, so
 // that a failure half-way leaves the stops as they were.
 #include "features/TarifIslemleri.h"
+#include "features/VeriAlani.h"
 
 #include "features/TarifSiralamaPenceresi.h"
 #include "map/THarita.h"
@@ -25,11 +26,6 @@ namespace Kolvetra {
 
 namespace {
 
-Db::Field &sutun(Db::Query &q, const char *name)
-{
-    return q.FieldByName(QString::fromLatin1(name));
-}
-
 struct Bicim
 {
     int r, g, b;
@@ -50,8 +46,8 @@ QStringList DurakSatirlari(Db::Query &duraklar)
     if (!duraklar.Active())
         return satirlar;
     for (duraklar.First(); !duraklar.Eof(); duraklar.Next())
-        satirlar << TD_Kolvetra_Veri::KonumYazisi(sutun(duraklar, "latitude").Value(),
-                                                  sutun(duraklar, "longitude").Value());
+        satirlar << TD_Kolvetra_Veri::KonumYazisi(alan(duraklar, "latitude").Value(),
+                                                  alan(duraklar, "longitude").Value());
     return satirlar;
 }
 
@@ -115,20 +111,20 @@ void TarifIslemleri::YolPlanlariniOlustur()
         try {
             TDirection *d = yonler->Add();
             d->SetDraggableDrivingDirections(false);
-            const int tipi = sutun(q, "tipi").AsInteger();
+            const int tipi = alan(q, "tipi").AsInteger();
             if (tipi == 0)
                 d->SetTravelMode(tmWalking);
             else if (tipi == 1)
                 d->SetTravelMode(tmDriving);
-            d->SetShowMarkers(sutun(q, "isaretgoster").AsBoolean());
-            d->DirectionPolyline().SetStrokeColor(sutun(q, "cizgirengi").AsInteger());
-            d->DirectionPolyline().SetStrokeOpacity(sutun(q, "cizgisaydamlik").AsFloat());
+            d->SetShowMarkers(alan(q, "isaretgoster").AsBoolean());
+            d->DirectionPolyline().SetStrokeColor(alan(q, "cizgirengi").AsInteger());
+            d->DirectionPolyline().SetStrokeOpacity(alan(q, "cizgisaydamlik").AsFloat());
             d->DirectionPolyline().SetStrokeWeight(
-                int(std::trunc(sutun(q, "cizgikalinligi").AsFloat())));
+                int(std::trunc(alan(q, "cizgikalinligi").AsFloat())));
             d->SetAvoidHighways(false);
-            d->SetShow(sutun(q, "gorunurluk").AsBoolean());
+            d->SetShow(alan(q, "gorunurluk").AsBoolean());
             q.Edit();
-            sutun(q, "indexm").SetValue(yonler->Count() - 1);
+            alan(q, "indexm").SetValue(yonler->Count() - 1);
             q.Post();
             // Scrolling to the plan bound its stop list, in ascending sira.
             d->SetRoutes(DurakSatirlari(*fVeri->Q_YolPlaniNokta));
@@ -144,7 +140,7 @@ void TarifIslemleri::YolPlanlariniOlustur()
     islem.Commit();
     q.First();
     if (!q.IsEmpty())
-        SeciliTarif = sutun(q, "indexm").AsInteger();
+        SeciliTarif = alan(q, "indexm").AsInteger();
     if (ilkHata)
         std::rethrow_exception(ilkHata);
 }
@@ -153,12 +149,12 @@ void TarifIslemleri::YeniTarif(int Tag)
 {
     Db::Query &q = *fVeri->Q_YolPlanlari;
     q.Append();
-    sutun(q, "tanimi").SetValue(QStringLiteral("Yeni Yol Planı"));
-    sutun(q, "cizgirengi").SetValue(16711680);
-    sutun(q, "cizgisaydamlik").SetValue(1.0);
-    sutun(q, "cizgikalinligi").SetValue(5.0);
-    sutun(q, "gorunurluk").SetValue(true);
-    sutun(q, "tipi").SetValue(Tag);
+    alan(q, "tanimi").SetValue(QStringLiteral("Yeni Yol Planı"));
+    alan(q, "cizgirengi").SetValue(16711680);
+    alan(q, "cizgisaydamlik").SetValue(1.0);
+    alan(q, "cizgikalinligi").SetValue(5.0);
+    alan(q, "gorunurluk").SetValue(true);
+    alan(q, "tipi").SetValue(Tag);
     q.Post();
 }
 
@@ -170,8 +166,8 @@ void TarifIslemleri::TarifBicimDegistir(int Tag)
     if (!q.Active() || !q.Locate(QStringLiteral("indexm"), SeciliTarif))
         return;
     q.Edit();
-    sutun(q, "cizgirengi").SetValue(BicimRengi(Tag));
-    sutun(q, "cizgisaydamlik").SetValue(BicimSaydamligi(Tag));
+    alan(q, "cizgirengi").SetValue(BicimRengi(Tag));
+    alan(q, "cizgisaydamlik").SetValue(BicimSaydamligi(Tag));
     q.Post();
 }
 
@@ -226,7 +222,7 @@ void TarifIslemleri::YolPlaniHazirla()
     Q_Guzergah.clear();
     const QString tanimi
         = fVeri && fVeri->Q_YolPlanlari->Active() && !fVeri->Q_YolPlanlari->IsEmpty()
-              ? sutun(*fVeri->Q_YolPlanlari, "tanimi").AsString()
+              ? alan(*fVeri->Q_YolPlanlari, "tanimi").AsString()
               : QString();
     YolPlaniBasligi = tanimi + QStringLiteral(" Yol Planı İçin Güzergah Bilgisi");
     TDirection *d = YonBul(SeciliTarif);
@@ -297,9 +293,9 @@ void TarifIslemleri::A_TarifIyilestirClick()
     QStringList metinler;
     TWayPointsList liste;
     for (duraklar.First(); !duraklar.Eof(); duraklar.Next()) {
-        const double enlem = sutun(duraklar, "latitude").AsFloat();
-        const double boylam = sutun(duraklar, "longitude").AsFloat();
-        idler << sutun(duraklar, "id").AsInteger();
+        const double enlem = alan(duraklar, "latitude").AsFloat();
+        const double boylam = alan(duraklar, "longitude").AsFloat();
+        idler << alan(duraklar, "id").AsInteger();
         metinler << TWayPointsList::CoordinatesText(enlem, boylam);
         liste.AddCoordinates(enlem, boylam);
     }
