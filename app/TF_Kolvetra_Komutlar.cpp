@@ -17,6 +17,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 
 using Platform::ErrorHandler;
@@ -148,6 +149,14 @@ void TF_Kolvetra::HaritaTipiDegistir()
     if (i < 0 || i > 4)
         return;
     Harita->MapSettings()->SetMapType(tipler[i]);
+    // A type the map refused (no imagery source): the tabs show the type the map kept.
+    const TMapType kalan = Harita->MapSettings()->MapType;
+    if (kalan != tipler[i]) {
+        const QSignalBlocker sessiz(HaritaTipi);
+        for (int t = 0; t < 5; ++t)
+            if (tipler[t] == kalan && t < HaritaTipi->count())
+                HaritaTipi->setCurrentIndex(t);
+    }
 }
 
 void TF_Kolvetra::KatmanDurum()

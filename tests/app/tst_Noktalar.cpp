@@ -385,13 +385,28 @@ TEST_F(NoktalarTest, LayerButtonsZoomListAndMapTypes)
     EXPECT_EQ(A("A_Yakinlik")->items().at(5), A("A_Yakinlik")->items().at(6));
     EXPECT_EQ(A("A_Yakinlik")->items().at(15), A("A_Yakinlik")->items().at(16));
 
-    // Four map-type tabs (no Earth view here).
+    // Four map-type tabs (no Earth view here). "Uydu" and "Karma" need an imagery source,
+    // which this machine has not: they are refused with a message and the tab goes back.
     ASSERT_EQ(w->HaritaTipi->count(), 4);
-    const TMapType tipler[] = {mtSatellite, mtHybrid, mtPhysical, mtNormal};
-    for (int i : {1, 2, 3, 0}) {
-        w->HaritaTipi->setCurrentIndex(i);
-        EXPECT_EQ(w->Harita->MapSettings()->MapType, tipler[(i + 3) % 4]);
+    QStringList mesajlar;
+    Ui::TaskDialog::setAnswerer([&](Ui::TaskDialog &d) {
+        mesajlar << d.instruction();
+        d.accept();
+    });
+    struct Tip
+    {
+        int tab;
+        TMapType type;
+        int tabAfter;
+    };
+    const Tip tipler[] = {{3, mtPhysical, 3}, {1, mtPhysical, 3}, {2, mtPhysical, 3},
+                          {0, mtNormal, 0}};
+    for (const Tip &t : tipler) {
+        w->HaritaTipi->setCurrentIndex(t.tab);
+        EXPECT_EQ(w->Harita->MapSettings()->MapType, t.type) << t.tab;
+        EXPECT_EQ(w->HaritaTipi->currentIndex(), t.tabAfter) << t.tab;
     }
+    EXPECT_EQ(mesajlar.size(), 2);
     // Skins: the chosen entry becomes the skin and the ribbon's colour scheme.
     const int i = A("A_Arayuz")->items().indexOf(QStringLiteral("Office2007Blue"));
     ASSERT_GE(i, 0);

@@ -273,7 +273,10 @@ TEST_F(RibbonAccessibleTest, ApplicationButtonAndFoldedGroupOpenTheirMenus)
     }));
 
     ribbon.setActiveTab(ribbon.tab(QStringLiteral("rt_kolvetra")));
-    ribbon.resize(300, 160); // folds the last groups
+    // Folds the last groups (the width is set below what the pages' layout asks for as its
+    // least, which a window's layout would otherwise keep).
+    ribbon.setMinimumWidth(1);
+    ribbon.resize(300, 160);
     auto *folded = ribbon.findChild<QToolButton *>(QStringLiteral("tb_araclar_collapsed"));
     ASSERT_NE(folded, nullptr);
     ASSERT_TRUE(folded->isVisible());
