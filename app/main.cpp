@@ -83,6 +83,8 @@ int main(int argc, char **argv)
     TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
     F_Noktalar.VeriBagla(&D_Kolvetra_Veri);
     F_Kayit_Noktalar.VeriBagla(&D_Kolvetra_Veri);
+    F_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
+    F_Kayit_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
@@ -90,7 +92,7 @@ int main(int argc, char **argv)
     F_Noktalar.Sil = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaSil(); };
     F_Kolvetra.Bolgeler->KayitPenceresi = [&F_Kayit_Bolgeler] {
         F_Kayit_Bolgeler.exec();
-        return true;
+        return !F_Kayit_Bolgeler.IptalSecildi();
     };
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Cariler"), &F_Noktalar);
     F_Kolvetra.ListePenceresiBagla(QStringLiteral("A_Bolgeler"), &F_Bolgeler);
