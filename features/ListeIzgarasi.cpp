@@ -52,6 +52,7 @@ void Hazirla(QWidget *govde, Ui::Grid *grid, const QString &nesneAdi, const QStr
     grid->view()->setFrameShape(QFrame::NoFrame);
     grid->setRowHeight(32);
     grid->setStretchColumns(true);
+    grid->setRowIndicatorVisible(false);
     grid->setFilterRowVisible(true);
     grid->setFilterPrompt(QStringLiteral("Filitre yapmak için buraya tıklayınız"));
 }

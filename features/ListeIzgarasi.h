@@ -18,8 +18,8 @@ class Grid;
 namespace ListeIzgarasi {
 
 // Fills the window's body with the grid, names the grid and its table (accessible name ad),
-// and gives it 32-pixel rows, columns stretched to its width, no frame and the filter row
-// with its prompt.
+// and gives it 32-pixel rows, columns stretched to its width, no frame, no row indicator and
+// the filter row with its prompt.
 void Hazirla(QWidget *govde, Ui::Grid *grid, const QString &nesneAdi, const QString &ad);
 
 // A Boolean column that shows a mark for true only; the hints name all three values.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bench/support/Figures.h"
+#include "platform/ui/DataLink.h"
 #include "platform/ui/Grid.h"
 #include "store/TD_Kolvetra_Veri.h"
 

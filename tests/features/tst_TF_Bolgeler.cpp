@@ -68,6 +68,7 @@ TEST_F(BolgeListesi, RowsShowTheVisibilityMarkAndTheName)
     EXPECT_EQ(view().columnWidth(GorunurSutunu) + view().columnWidth(TanimSutunu),
               view().viewport()->width());
     EXPECT_EQ(grid().rowHeight(), 32);
+    EXPECT_FALSE(view().verticalHeader()->isVisible()) << "no row indicator";
     EXPECT_FALSE(grid().allowEdit() || grid().allowInsert() || grid().allowDelete());
 }
 
