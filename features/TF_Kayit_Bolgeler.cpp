@@ -52,11 +52,11 @@ TF_Kayit_Bolgeler::TF_Kayit_Bolgeler(QWidget *owner)
     , Renk(new Kolvetra::Ui::DbColorEdit)
     , Saydamlik(new Kolvetra::Ui::DbNumberEdit)
     , Gorunurluk(new Kolvetra::Ui::DbCheckBox(QStringLiteral("Görünürlük")))
+    , RaporBaglantilari(new Kolvetra::RaporBaglantiGrubu(QStringLiteral("Db_BolgeRapor")))
     , Cizgi(new QGroupBox(QStringLiteral("Çizgi")))
     , CizgiRengi(new Kolvetra::Ui::DbColorEdit)
     , CizgiSaydamlik(new Kolvetra::Ui::DbNumberEdit)
     , CizgiKalinligi(new Kolvetra::Ui::DbSpinEdit)
-    , RaporBaglantilari(new Kolvetra::RaporBaglantiGrubu(QStringLiteral("Db_BolgeRapor")))
     , Iptal(new QPushButton(QStringLiteral("İptal")))
     , Tamam(new QPushButton(QStringLiteral("Tamam")))
 {
@@ -103,8 +103,7 @@ TF_Kayit_Bolgeler::TF_Kayit_Bolgeler(QWidget *owner)
     const QList<QWidget *> sira
         = QList<QWidget *>{Baslik, Renk, Saydamlik, Gorunurluk} + RaporBaglantilari->TabSirasi()
           + QList<QWidget *>{CizgiRengi, CizgiSaydamlik, CizgiKalinligi, Iptal, Tamam};
-    for (qsizetype i = 1; i < sira.size(); ++i)
-        setTabOrder(sira[i - 1], sira[i]);
+    Kolvetra::SekmeSirasi(sira);
 }
 
 void TF_Kayit_Bolgeler::VeriBagla(Kolvetra::TD_Kolvetra_Veri *veri)

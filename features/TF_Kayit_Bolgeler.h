@@ -20,15 +20,18 @@ public:
     // Whether the last opening ended with "İptal" or Escape (the close box is no cancel).
     bool IptalSecildi() const { return fIptal; }
 
+    // The region's name, fill and visibility.
     Kolvetra::Ui::DbTextEdit *Baslik;
     Kolvetra::Ui::DbColorEdit *Renk;
     Kolvetra::Ui::DbNumberEdit *Saydamlik;
     Kolvetra::Ui::DbCheckBox *Gorunurluk;
+    // Its report links.
+    Kolvetra::RaporBaglantiGrubu *RaporBaglantilari;
+    // Its outline, in the group "Çizgi".
     QGroupBox *Cizgi;
     Kolvetra::Ui::DbColorEdit *CizgiRengi;
     Kolvetra::Ui::DbNumberEdit *CizgiSaydamlik;
     Kolvetra::Ui::DbSpinEdit *CizgiKalinligi;
-    Kolvetra::RaporBaglantiGrubu *RaporBaglantilari;
     QPushButton *Iptal;
     QPushButton *Tamam;
 

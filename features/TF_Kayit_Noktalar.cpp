@@ -103,8 +103,7 @@ TF_Kayit_Noktalar::TF_Kayit_Noktalar(QWidget *owner)
         = QList<QWidget *>{Baslik,  YardimTanimi, Genislik,   Yukseklik,
                            IconUrl, cxButton1,    Gorunurluk, Kaydirilabilirlik}
           + RaporBaglantilari->TabSirasi() + QList<QWidget *>{Tamam};
-    for (qsizetype i = 1; i < sira.size(); ++i)
-        setTabOrder(sira[i - 1], sira[i]);
+    Kolvetra::SekmeSirasi(sira);
 }
 
 void TF_Kayit_Noktalar::VeriBagla(Kolvetra::TD_Kolvetra_Veri *veri)
