@@ -3,6 +3,7 @@
 // the current row shown or hidden by a double-click or the space bar.
 #pragma once
 
+#include "platform/ui/DataLink.h"
 #include "platform/ui/GridColumn.h"
 
 #include <functional>
