@@ -90,6 +90,8 @@ int main(int argc, char **argv)
     TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
     F_Noktalar.VeriBagla(&D_Kolvetra_Veri);
     F_Kayit_Noktalar.VeriBagla(&D_Kolvetra_Veri);
+    F_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
+    F_Kayit_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
@@ -97,7 +99,7 @@ int main(int argc, char **argv)
     F_Noktalar.Sil = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaSil(); };
     F_Kolvetra.Bolgeler->KayitPenceresi = [&F_Kayit_Bolgeler] {
         F_Kayit_Bolgeler.exec();
-        return true;
+        return !F_Kayit_Bolgeler.IptalSecildi();
     };
     F_YolPlanlari.VeriBagla(&D_Kolvetra_Veri);
     F_Kayit_Tarifler.VeriBagla(&D_Kolvetra_Veri);

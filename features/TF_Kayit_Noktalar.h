@@ -4,25 +4,8 @@
 // closed.
 #pragma once
 
+#include "features/PencereBildirimleri.h"
 #include "platform/ui/shell/ToolWindow.h"
-
-class QGroupBox;
-class QMenu;
-class QPushButton;
-class QToolButton;
-
-namespace Kolvetra {
-class QueryDataLink;
-class TD_Kolvetra_Veri;
-namespace Ui {
-class DbCheckBox;
-class DbLookupComboBox;
-class DbSpinEdit;
-class DbTextEdit;
-class Grid;
-class NavigatorBar;
-} // namespace Ui
-} // namespace Kolvetra
 
 class TF_Kayit_Noktalar : public Platform::ToolWindow
 {
@@ -49,7 +32,7 @@ public:
     QToolButton *cxButton1;
     Kolvetra::Ui::DbCheckBox *Gorunurluk;
     Kolvetra::Ui::DbCheckBox *Kaydirilabilirlik;
-    QGroupBox *RaporBaglantilari;
+    Kolvetra::RaporBaglantiGrubu *RaporBaglantilari;
     Kolvetra::Ui::Grid *Db_NoktaRapor;
     Kolvetra::Ui::NavigatorBar *Gezgin;
     Kolvetra::Ui::DbLookupComboBox *RaporAdi;
@@ -63,6 +46,4 @@ protected:
 
 private:
     Kolvetra::QueryDataLink *fNoktalar = nullptr;
-    Kolvetra::QueryDataLink *fNoktaRapor = nullptr;
-    Kolvetra::QueryDataLink *fBaglanti = nullptr;
 };

@@ -3,10 +3,10 @@
 // server, so the grid shows the same picture as the marker.
 #include "features/TF_Noktalar.h"
 
+#include "features/ListeIzgarasi.h"
 #include "features/NoktaAdresleri.h"
 #include "features/NoktaResimleri.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/shell/ErrorHandler.h"
 #include "store/QueryDataLink.h"
 #include "store/TD_Kolvetra_Veri.h"
 
@@ -15,10 +15,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
+using Kolvetra::ListeIzgarasi::IsaretSutunu;
 using Kolvetra::Ui::GridColumn;
 
 Platform::ToolWindow::Options NoktalarSecenekleri()
@@ -51,18 +51,6 @@ GridColumn ResimSutunu()
     return c;
 }
 
-// A Boolean column that shows a mark for true only; the hints name all three values.
-GridColumn IsaretSutunu(const QString &field, const QIcon &mark, const QString &trueHint,
-                        const QString &falseHint)
-{
-    GridColumn c(field, QString(), 42, GridColumn::Kind::Image);
-    c.filterable = false;
-    c.images = {{true, mark, trueHint},
-                {false, QIcon(), falseHint},
-                {QVariant(), QIcon(), QStringLiteral("Değer Girilmemiş")}};
-    return c;
-}
-
 } // namespace
 
 TF_Noktalar::TF_Noktalar(QWidget *owner)
@@ -70,21 +58,8 @@ TF_Noktalar::TF_Noktalar(QWidget *owner)
     , Db_Noktalar(new Kolvetra::Ui::Grid(body()))
     , PopupMenu(new QMenu(this))
 {
-    setAccessibleName(windowTitle());
-    if (header())
-        header()->setAccessibleName(windowTitle());
-    auto *layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Db_Noktalar);
-
-    Db_Noktalar->setObjectName(QStringLiteral("Db_Noktalar"));
-    Db_Noktalar->setAccessibleName(QStringLiteral("Noktalar"));
-    Db_Noktalar->view()->setAccessibleName(QStringLiteral("Noktalar"));
-    Db_Noktalar->view()->setFrameShape(QFrame::NoFrame);
-    Db_Noktalar->setRowHeight(32);
-    Db_Noktalar->setStretchColumns(true);
-    Db_Noktalar->setFilterRowVisible(true);
-    Db_Noktalar->setFilterPrompt(QStringLiteral("Filitre yapmak için buraya tıklayınız"));
+    Kolvetra::ListeIzgarasi::Hazirla(body(), Db_Noktalar, QStringLiteral("Db_Noktalar"),
+                                     QStringLiteral("Noktalar"));
     Db_Noktalar->setEmptyText(
         QStringLiteral("Gösterilecek Data Yok Yeni Kayıt Girmek İçin (CTRL + F1) 'e basınız"));
 
@@ -105,6 +80,7 @@ TF_Noktalar::TF_Noktalar(QWidget *owner)
                     MenuAc(at);
             });
     Db_Noktalar->view()->installEventFilter(this);
+    Kolvetra::ListeIzgarasi::BoslukTusunaBagla(Db_Noktalar, [this] { Db_NoktalarCellDblClick(); });
 }
 
 bool TF_Noktalar::eventFilter(QObject *watched, QEvent *event)
@@ -126,10 +102,6 @@ bool TF_Noktalar::eventFilter(QObject *watched, QEvent *event)
         MenuAc(view->viewport()->mapToGlobal(satir.isValid() ? satir.center() : QPoint()));
         return true;
     }
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-        Db_NoktalarCellDblClick();
-        return true;
-    }
     return Platform::ToolWindow::eventFilter(watched, event);
 }
 
@@ -144,9 +116,9 @@ void TF_Noktalar::VeriBagla(Kolvetra::TD_Kolvetra_Veri *veri)
     fNoktalar = new Kolvetra::QueryDataLink(veri->S_Noktalar->DataSet(), this);
     Db_Noktalar->setColumns(
         {ResimSutunu(),
-         IsaretSutunu(QStringLiteral("show"), Kolvetra::NoktaResimleri::Gorunur(),
+         IsaretSutunu(QStringLiteral("show"), 42, Kolvetra::NoktaResimleri::Gorunur(),
                       QStringLiteral("Görünür"), QStringLiteral("Görünmez")),
-         IsaretSutunu(QStringLiteral("drag"), Kolvetra::NoktaResimleri::Tasinabilir(),
+         IsaretSutunu(QStringLiteral("drag"), 42, Kolvetra::NoktaResimleri::Tasinabilir(),
                       QStringLiteral("Taşınabilir"), QStringLiteral("Taşınamaz")),
          GridColumn(QStringLiteral("caption"), QStringLiteral("Nokta Tanımı"), 178),
          GridColumn(QStringLiteral("hint"), QStringLiteral("Üzerine Geldiğinde Yazacak Yazı"),
@@ -158,16 +130,7 @@ void TF_Noktalar::Db_NoktalarCellDblClick()
 {
     if (!fNoktalar || fNoktalar->currentRow() < 0)
         return;
-    Kolvetra::Db::Query *q = fNoktalar->dataset();
-    // Through the dataset itself, so that a refused post reaches the general error handler
-    // with the database layer's message and the record stays in edit state.
-    Platform::ErrorHandler::run([q] {
-        q->Edit();
-        Kolvetra::Db::Field &show = q->FieldByName(QStringLiteral("show"));
-        const QVariant v = show.Value();
-        show.SetValue(!(v.isValid() && !v.isNull() && v.toBool()));
-        q->Post();
-    });
+    Kolvetra::ListeIzgarasi::IsaretDegistir(fNoktalar->dataset(), QStringLiteral("show"));
 }
 
 void TF_Noktalar::A_DuzenleClick()

@@ -4,20 +4,10 @@
 // the main window's routines.
 #pragma once
 
+#include "features/PencereBildirimleri.h"
 #include "platform/ui/shell/ToolWindow.h"
 
 #include <functional>
-
-class QAction;
-class QMenu;
-
-namespace Kolvetra {
-class QueryDataLink;
-class TD_Kolvetra_Veri;
-namespace Ui {
-class Grid;
-}
-} // namespace Kolvetra
 
 class TF_Noktalar : public Platform::ToolWindow
 {

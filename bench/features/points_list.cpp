@@ -3,6 +3,7 @@
 // when the data module opens, given beside it), and the filter row as the user types a
 // caption, keystroke by keystroke (filter plus repaint), after the moment a user needs to
 // click into the row and at once.
+#include "bench/features/ListWindows.h"
 #include "bench/support/Figures.h"
 #include "features/NoktaAdresleri.h"
 #include "features/TF_Noktalar.h"
@@ -11,17 +12,13 @@
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QSettings>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <ctime>
 
 using namespace Kolvetra;
+using ListWindows::cpuMs;
+using ListWindows::msSince;
 
 namespace {
 
@@ -31,62 +28,28 @@ constexpr int CaptionColumn = 3;
 const QStringList Cities = {"İstanbul", "Ankara",  "İzmir", "Konya",     "Ereğli",
                             "Batıkent", "Isparta", "Iğdır", "Şanlıurfa", "Çorum"};
 
-void fill(const QString &path)
+void fill(QSqlDatabase &db)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {path, QStringLiteral(".read " KOLVETRA_SOURCE_DIR "/store/schema.sql")});
-    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
-        qFatal("bench features: the schema could not be applied");
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        db.open();
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, "
-                                 "longitude, show, drag, hint, iconcustomimage, caption, indexm) "
-                                 "values (35, 22, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (int i = 0; i < Points; ++i) {
-            q.addBindValue(36 + (i % 1000) / 100.0);
-            q.addBindValue(26 + (i / 1000) / 10.0);
-            q.addBindValue(i % 7 == 0 ? QVariant() : QVariant(i % 3 != 0));
-            q.addBindValue(i % 2 == 0);
-            q.addBindValue(QStringLiteral("%1 merkez, kayıt %2").arg(Cities[(i / 10) % 10]).arg(i));
-            q.addBindValue(i % 16 == 15 ? LogoAdresi() : HazirIkonAdresi(i % 16));
-            q.addBindValue(QStringLiteral("Nokta %1 %2").arg(i).arg(Cities[i % 10]));
-            q.addBindValue(i);
-            q.exec();
-        }
-        db.commit();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, "
+                             "longitude, show, drag, hint, iconcustomimage, caption, indexm) "
+                             "values (35, 22, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < Points; ++i) {
+        q.addBindValue(36 + (i % 1000) / 100.0);
+        q.addBindValue(26 + (i / 1000) / 10.0);
+        q.addBindValue(i % 7 == 0 ? QVariant() : QVariant(i % 3 != 0));
+        q.addBindValue(i % 2 == 0);
+        q.addBindValue(QStringLiteral("%1 merkez, kayıt %2").arg(Cities[(i / 10) % 10]).arg(i));
+        q.addBindValue(i % 16 == 15 ? LogoAdresi() : HazirIkonAdresi(i % 16));
+        q.addBindValue(QStringLiteral("Nokta %1 %2").arg(i).arg(Cities[i % 10]));
+        q.addBindValue(i);
+        q.exec();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-}
-
-double msSince(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-// Processor time of this thread: the machine may be shared, and the map service draws
-// and indexes on threads of its own.
-double cpuMs()
-{
-    timespec c;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c);
-    return c.tv_sec * 1e3 + c.tv_nsec / 1e6;
 }
 
 std::unique_ptr<TF_Noktalar> openWindow(TD_Kolvetra_Veri &veri)
 {
-    auto window = std::make_unique<TF_Noktalar>(nullptr);
-    window->VeriBagla(&veri);
-    window->show();
-    window->Db_Noktalar->view()->viewport()->grab(); // the first paint
-    return window;
+    return ListWindows::openShown<TF_Noktalar, &TF_Noktalar::Db_Noktalar>(veri);
 }
 
 } // namespace
@@ -94,31 +57,16 @@ std::unique_ptr<TF_Noktalar> openWindow(TD_Kolvetra_Veri &veri)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
-    fill(dir.filePath(QStringLiteral("Kolvetra/kolvetra.db3")));
+    ListWindows::Data data(fill);
+    TD_Kolvetra_Veri &veri = data.veri();
 
-    TD_Kolvetra_Veri veri(dir.path());
-    QElapsedTimer t;
-    t.start();
-    veri.DataModuleCreate();
-    const double tableOpen = msSince(t);
-
-    openWindow(veri); // warm up fonts, styles and the icon server's address
-    std::vector<double> opens, opensCpu;
-    for (int i = 0; i < 7; ++i) {
-        t.restart();
-        const double c0 = cpuMs();
-        auto window = openWindow(veri);
-        opens.push_back(msSince(t));
-        opensCpu.push_back(cpuMs() - c0);
-    }
-    Figures::print("points_list_open_100k_ms", Figures::median(opens), "ms");
-    Figures::print("points_list_open_100k_cpu_ms", Figures::median(opensCpu), "ms");
-    Figures::print("points_table_open_100k_ms", tableOpen, "ms");
+    // The first opening also warms up the icon server's address.
+    const ListWindows::OpenTimes opens = ListWindows::timeOpens([&] { return openWindow(veri); });
+    ListWindows::printOpens("points", "100k", opens, data);
 
     // Typing "istanbul" and deleting it again, in a fresh window each round; every other
     // round types at once, without the idle moment in which the grid prepares the texts.
+    QElapsedTimer t;
     std::vector<double> keys, worst, worstCpu, cold, coldCpu;
     for (int round = 0; round < 6; ++round) {
         auto window = openWindow(veri);

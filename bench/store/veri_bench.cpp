@@ -4,12 +4,12 @@
 // comparison, and the disk's own time for one synced page as the floor); locating a point by
 // indexm among 100,000.
 #include "bench/support/Figures.h"
+#include "bench/support/InstalledDatabase.h"
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,19 +23,7 @@ namespace {
 
 void fill(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QProcess sqlite;
-    sqlite.setStandardOutputFile(QProcess::nullDevice());
-    sqlite.start(QStringLiteral("sqlite3"),
-                 {path, QStringLiteral(".read " KOLVETRA_SOURCE_DIR "/store/schema.sql")});
-    if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0)
-        qFatal("bench store: the schema could not be applied");
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-        db.setDatabaseName(path);
-        db.open();
-        db.transaction();
+    InstalledDatabase::install(path, [](QSqlDatabase &db) {
         QSqlQuery q(db);
         q.prepare(
             QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, longitude, "
@@ -65,9 +53,7 @@ void fill(const QString &path)
             q.addBindValue(i);
             q.exec();
         }
-        db.commit();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    });
 }
 
 // Median time of posting one edited point, on the data module's connection as it is

@@ -1,18 +1,11 @@
 // Test helper for the point windows: an installed database with points and report
-// definitions, the data module over it with a recording map, and window settings kept in
-// a scratch folder. Rows are written through plain SQL, as a user's file holds them.
+// definitions, opened by the data module (PencereOrtami).
 #pragma once
 
+#include "PencereOrtami.h"
 #include "features/NoktaAdresleri.h"
-#include "store/KolvetraDurum.h"
-#include "store/TD_Kolvetra_Veri.h"
-#include "tests/store/KurulumVeritabani.h"
-#include "tests/store/SahteHarita.h"
 
-#include <QSettings>
-#include <memory>
-
-class NoktaPenceresiOrtami : public ::testing::Test
+class NoktaPenceresiOrtami : public PencereOrtami
 {
 protected:
     // One point row: caption, hint, picture address, show and drag (a null QVariant is
@@ -22,29 +15,6 @@ protected:
         QString caption, hint, resim;
         QVariant show, drag;
     };
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(ayarlar.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ayarlar.path());
-        Kolvetra::KayitlarYuklendi = true;
-        ASSERT_TRUE(kurulum.olustur());
-    }
-    void TearDown() override
-    {
-        veri.reset();
-        Kolvetra::KayitlarYuklendi = false;
-    }
-
-    static QString sql(const QVariant &v)
-    {
-        if (!v.isValid() || v.isNull())
-            return QStringLiteral("NULL");
-        if (v.typeId() == QMetaType::Bool)
-            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''"))
-               + QLatin1Char('\'');
-    }
 
     // Writes the points (indexm = their order) and opens the data module.
     void ac(const QList<Nokta> &noktalar, const QStringList &raporlar = {})
@@ -61,17 +31,6 @@ protected:
                             .arg(i);
             harita.markerSayisi = i + 1;
         }
-        for (const QString &r : raporlar)
-            komutlar << QStringLiteral(
-                            "insert into baglanti (tanimi, prg_servertipi) values (%1, 4)")
-                            .arg(sql(r));
-        kurulum.calistir(komutlar);
-        veri = std::make_unique<Kolvetra::TD_Kolvetra_Veri>(kurulum.klasor(), &harita);
-        veri->DataModuleCreate();
+        veriAc(komutlar, raporlar);
     }
-
-    QTemporaryDir ayarlar;
-    KurulumVeritabani kurulum;
-    SahteHarita harita;
-    std::unique_ptr<Kolvetra::TD_Kolvetra_Veri> veri;
 };

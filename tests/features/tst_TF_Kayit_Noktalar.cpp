@@ -3,6 +3,7 @@
 // when the caller posts after the modal run, the report link grid adds rows that belong to
 // the point, and every editor has its label's name in the form's order.
 #include "NoktaPenceresiOrtami.h"
+#include "PencereTesti.h"
 
 #include "features/NoktaResimleri.h"
 #include "features/TF_Kayit_Noktalar.h"
@@ -30,7 +31,7 @@ using namespace Kolvetra;
 
 namespace {
 
-class KayitPenceresi : public NoktaPenceresiOrtami
+class KayitPenceresi : public KayitTesti<NoktaPenceresiOrtami, TF_Kayit_Noktalar>
 {
 protected:
     void hazirla(const QStringList &raporlar = {})
@@ -38,25 +39,14 @@ protected:
         ac({{"Okul", "Merkez", HazirIkonAdresi(0), true, false},
             {"Depo", "Sanayi", LogoAdresi(), QVariant(), QVariant()}},
            raporlar);
-        pencere = std::make_unique<TF_Kayit_Noktalar>(nullptr);
-        pencere->VeriBagla(veri.get());
-    }
-    void TearDown() override
-    {
-        pencere.reset();
-        NoktaPenceresiOrtami::TearDown();
+        pencereKur();
     }
     // What the caller does: the record in edit state, the window modal, then a post
     // whatever the window's result; during the modal run, kullanici acts as the user.
     void cagiranGibi(const std::function<void()> &kullanici)
     {
         veri->Q_Noktalar->Edit();
-        QTimer::singleShot(0, pencere.get(), [&] {
-            kullanici();
-            if (pencere->isVisible())
-                pencere->close();
-        });
-        pencere->exec();
+        modalCalistir(kullanici);
         veri->Q_Noktalar->Post();
     }
     QVariant dosyada(const QString &alan)
@@ -65,8 +55,6 @@ protected:
                                  .arg(alan)
                                  .arg(veri->Q_Noktalar->FieldByName("id").AsInteger()));
     }
-
-    std::unique_ptr<TF_Kayit_Noktalar> pencere;
 };
 
 TEST_F(KayitPenceresi, EditorsShowAndWriteTheCurrentPoint)
@@ -153,13 +141,7 @@ TEST_F(KayitPenceresi, ANewReportLinkBelongsToThePoint)
     for (auto b : {Ui::NavigatorBar::First, Ui::NavigatorBar::Next, Ui::NavigatorBar::Refresh})
         EXPECT_EQ(pencere->Gezgin->button(b), nullptr);
 
-    QTest::mouseClick(pencere->Gezgin->button(Ui::NavigatorBar::Insert), Qt::LeftButton);
-    ASSERT_EQ(veri->Q_NoktaRapor->State(), Db::DatasetState::Insert);
-    pencere->RaporAdi->setFocus();
-    QTest::keyClick(pencere->RaporAdi, Qt::Key_Down);
-    QTest::keyClick(pencere->RaporAdi, Qt::Key_Down);
-    TestInput::typeText(pencere->ParametreDegeri, "34-ABC");
-    QTest::mouseClick(pencere->Gezgin->button(Ui::NavigatorBar::Post), Qt::LeftButton);
+    baglantiEkle(*pencere->RaporBaglantilari, 2, "34-ABC");
     ASSERT_EQ(veri->Q_NoktaRapor->State(), Db::DatasetState::Browse);
 
     EXPECT_EQ(kurulum.deger("select count(*) from noktarapor").toInt(), 1);
@@ -209,28 +191,11 @@ TEST_F(KayitPenceresi, EditorsAreNamedByTheirLabelsInTheFormsOrder)
             }
         }
     }
-    pencere->show();
+    QList<QWidget *> editorler;
+    for (const auto &e : sira)
+        editorler << e.first;
+    sekmeSirasiDenetle(pencere->Baslik, editorler);
     EXPECT_EQ(pencere->size(), QSize(548, 744)) << "everything fits the window's own size";
-    QApplication::setActiveWindow(pencere.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pencere.get()));
-    EXPECT_EQ(QApplication::focusWidget(), pencere->Baslik) << "focus starts in Başlık";
-    // Tab walks the form from top to bottom (the link editors wait, disabled, for a link).
-    QList<QWidget *> gezilen;
-    QWidget *w = pencere->Baslik;
-    for (int i = 0; i < 40 && w; ++i) {
-        gezilen << w;
-        w = w->nextInFocusChain();
-        while (w && (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible()))
-            w = w->nextInFocusChain();
-        if (w == pencere->Baslik)
-            break;
-    }
-    int onceki = -1;
-    for (const auto &[editor, ad] : sira) {
-        const int yer = gezilen.indexOf(editor);
-        EXPECT_GT(yer, onceki) << ad.toStdString();
-        onceki = yer;
-    }
 }
 
 } // namespace

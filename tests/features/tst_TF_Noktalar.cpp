@@ -3,6 +3,7 @@
 // a double-click (written to the file and to the marker), and the right-click menu acting
 // on the clicked row.
 #include "NoktaPenceresiOrtami.h"
+#include "PencereTesti.h"
 
 #include "features/NoktaResimleri.h"
 #include "features/TF_Noktalar.h"
@@ -26,47 +27,15 @@ namespace {
 
 enum Sutun { Resim, Gorunur, Tasinir, Baslik, Yardim };
 
-class ListePenceresi : public NoktaPenceresiOrtami
+class ListePenceresi
+    : public ListeTesti<NoktaPenceresiOrtami, TF_Noktalar, &TF_Noktalar::Db_Noktalar>
 {
 protected:
     void goster(const QList<Nokta> &noktalar)
     {
         ac(noktalar);
-        pencere = std::make_unique<TF_Noktalar>(nullptr);
-        pencere->VeriBagla(veri.get());
-        pencere->show();
-        QApplication::processEvents();
+        pencereAc();
     }
-    void TearDown() override
-    {
-        pencere.reset();
-        NoktaPenceresiOrtami::TearDown();
-    }
-
-    Ui::Grid &grid() { return *pencere->Db_Noktalar; }
-    QTableView &view() { return *grid().view(); }
-    QRect hucre(int satir, int sutun)
-    {
-        return view().visualRect(view().model()->index(satir, sutun));
-    }
-    // The colours painted in a cell, inside its margins.
-    QSet<QRgb> renkler(int satir, int sutun)
-    {
-        const QImage resim = view().viewport()->grab().toImage();
-        const QRect r = hucre(satir, sutun).adjusted(5, 2, -5, -2);
-        QSet<QRgb> set;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                set.insert(resim.pixel(x, y));
-        return set;
-    }
-    const Ui::GridColumn::ImageValue *resimGirdisi(int satir, int sutun)
-    {
-        return grid().columns().at(sutun).imageFor(
-            view().model()->index(satir, sutun).data(Qt::EditRole));
-    }
-
-    std::unique_ptr<TF_Noktalar> pencere;
 };
 
 bool ayniResim(const QIcon &a, const QIcon &b)
@@ -214,9 +183,7 @@ TEST_F(ListePenceresi, DoubleClickTogglesVisibilityInTheFileAndOnTheMarker)
     for (int r = 0; r < durumlar.size(); ++r) {
         SCOPED_TRACE(r);
         harita.kayit.clear();
-        const QPoint yer = hucre(r, r % 2 ? Gorunur : Baslik).center();
-        QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, yer);
-        QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, yer);
+        ciftTikla(r, r % 2 ? Gorunur : Baslik);
         const QVariant id = veri->Q_Noktalar->FieldByName("id").Value();
         EXPECT_EQ(
             kurulum.deger(QStringLiteral("select show from noktalar where id = %1").arg(id.toInt()))
@@ -308,15 +275,8 @@ TEST_F(ListePenceresi, TheRightClickMenuActsOnTheClickedRow)
 TEST_F(ListePenceresi, WindowAndGridHaveNamesAndTheGridTakesTheKeyboard)
 {
     goster({{"Bir", "", HazirIkonAdresi(0), true, true}, {"İki", "", "", true, true}});
-    EXPECT_EQ(pencere->windowTitle(), "Noktalar");
-    EXPECT_EQ(pencere->size(), QSize(548, 738));
-    EXPECT_EQ(pencere->accessibleName(), "Noktalar");
-    EXPECT_EQ(view().accessibleName(), "Noktalar");
     EXPECT_EQ(pencere->PopupMenu->accessibleName(), "Nokta İşlemleri");
-    EXPECT_NE(view().focusPolicy() & Qt::TabFocus, 0);
-    view().setFocus();
-    veri->Q_Noktalar->First();
-    QTest::keyClick(&view(), Qt::Key_Down);
+    adVeKlavyeDenetle("Noktalar", veri->Q_Noktalar);
     EXPECT_EQ(veri->Q_Noktalar->FieldByName("caption").AsString(), "İki");
 }
 

@@ -16,6 +16,8 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
 {
     setObjectName(o.name);
     setWindowTitle(o.caption);
+    // Screen readers name the window, and its header picture, by the caption.
+    setAccessibleName(o.caption);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -23,6 +25,7 @@ ToolWindow::ToolWindow(const Options &o, QWidget *owner)
     if (o.headerHeight > 0) {
         fHeader = new QLabel(this);
         fHeader->setObjectName(QStringLiteral("Baslik"));
+        fHeader->setAccessibleName(o.caption);
         fHeader->setFixedHeight(o.headerHeight);
         fHeader->setAlignment(Qt::AlignCenter);
         // The picture writes the caption; screen readers read it from here.
