@@ -399,8 +399,8 @@ TEST_F(NoktalarTest, LayerButtonsZoomListAndMapTypes)
         TMapType type;
         int tabAfter;
     };
-    const Tip tipler[] = {{3, mtPhysical, 3}, {1, mtPhysical, 3}, {2, mtPhysical, 3},
-                          {0, mtNormal, 0}};
+    const Tip tipler[]
+        = {{3, mtPhysical, 3}, {1, mtPhysical, 3}, {2, mtPhysical, 3}, {0, mtNormal, 0}};
     for (const Tip &t : tipler) {
         w->HaritaTipi->setCurrentIndex(t.tab);
         EXPECT_EQ(w->Harita->MapSettings()->MapType, t.type) << t.tab;
