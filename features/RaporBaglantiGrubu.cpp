@@ -10,6 +10,7 @@
 #include "platform/ui/NavigatorBar.h"
 #include "store/QueryDataLink.h"
 
+#include <QAction>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -33,6 +34,15 @@ RaporBaglantiGrubu::RaporBaglantiGrubu(const QString &izgaraAdi, QWidget *parent
     Izgara->setEmptyText(
         QStringLiteral("Gösterilecek Data Yok Eklemek İçin (CTRL + F1) 'e basınız"));
     rapor->addWidget(Izgara, 1);
+    // The empty grid's text promises Ctrl+F1 for a new link.
+    auto *yeniBaglanti = new QAction(QStringLiteral("Yeni Rapor Bağlantısı"), Izgara);
+    yeniBaglanti->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
+    yeniBaglanti->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Izgara->addAction(yeniBaglanti);
+    connect(yeniBaglanti, &QAction::triggered, this, [this] {
+        if (fBaglantilar)
+            fBaglantilar->insert();
+    });
     Gezgin->setAccessibleName(QStringLiteral("Rapor Bağlantısı Gezgini"));
     Gezgin->setButtons(Ui::NavigatorBar::Insert | Ui::NavigatorBar::Delete | Ui::NavigatorBar::Edit
                        | Ui::NavigatorBar::Post | Ui::NavigatorBar::Cancel);
