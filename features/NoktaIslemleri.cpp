@@ -150,6 +150,8 @@ void NoktaIslemleri::NoktalariOlustur()
 void NoktaIslemleri::NoktaEkle(int ResimId)
 {
     Db::Query &q = *fVeri->Q_Noktalar;
+    // The new marker's statements go to the page without a wait for each.
+    HaritaGonderimi gonderim(fHarita);
     q.Append();
     if (ResimId >= 0 && ResimId <= 14) {
         alan(q, "iconheight").SetValue(35);
@@ -166,7 +168,6 @@ void NoktaIslemleri::NoktaEkle(int ResimId)
     alan(q, "drag").SetValue(true);
     alan(q, "caption").SetValue(QStringLiteral("Yeni Nokta"));
     alan(q, "hint").SetValue(QStringLiteral("Yeni Nokta"));
-    HaritaGonderimi gonderim(fHarita);
     q.Post();
 }
 
