@@ -17,6 +17,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -104,6 +105,17 @@ protected:
         ASSERT_TRUE(TGoMaps::IsMapReady());
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->Harita->width() > 100; }, 5000));
         QTest::qWait(300); // the first basemap frame
+    }
+    // A click of the left button at `at`, repeated (up to three times) until `arrived` holds:
+    // the page's first input after it is shown can be lost while the view is still settling.
+    bool tikla(const QPoint &at, const std::function<bool()> &arrived)
+    {
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(input(), Qt::LeftButton, {}, at);
+            if (QTest::qWaitFor(arrived, 2000))
+                return true;
+        }
+        return false;
     }
     // A drag with the left button from `from` by `by`, in steps as a hand moves.
     void surukle(const QPoint &from, const QPoint &by)

@@ -39,8 +39,7 @@ TEST_F(NoktalarBrowser, AddDragAndSelectAPointInThePage)
 
     // A click on the map remembers the place.
     const QPoint tik(w->Harita->width() / 2 + 40, w->Harita->height() / 2 + 60);
-    QTest::mouseClick(input(), Qt::LeftButton, {}, tik);
-    ASSERT_TRUE(QTest::qWaitFor([] { return SonEnlem != 0; }, 5000)) << "the click arrived";
+    ASSERT_TRUE(tikla(tik, [] { return SonEnlem != 0; })) << "the click arrived";
     const QPoint yer = pixel(SonEnlem, SonBoylam);
     EXPECT_LE((yer - tik).manhattanLength(), 2);
     const QRect pin(yer.x() - 11, yer.y() - 35, 22, 35); // anchored at its bottom centre
@@ -74,10 +73,9 @@ TEST_F(NoktalarBrowser, AddDragAndSelectAPointInThePage)
     QTest::qWait(400);
     w->HaritaSec(w->Harita, 0, 0); // nothing selected
     const QPoint yeni = pixel(m->Latitude(), m->Longitude());
-    QTest::mouseClick(input(), Qt::LeftButton, {}, QPoint(yeni.x(), yeni.y() - 15));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w->Serit->item(QStringLiteral("A_NoktaSil"))->isEnabled(); }, 5000))
-        << "the marker click selected the point";
+    ASSERT_TRUE(tikla(QPoint(yeni.x(), yeni.y() - 15), [&] {
+        return w->Serit->item(QStringLiteral("A_NoktaSil"))->isEnabled();
+    })) << "the marker click selected the point";
     EXPECT_EQ(w->Serit->activeTab()->objectName(), QStringLiteral("rt_noktalar"));
     ASSERT_EQ(w->Harita->Circles()->Count(), 1);
     const QString ring = w->Harita->Circles()->Items(0)->Name();
@@ -93,8 +91,7 @@ TEST_F(NoktalarBrowser, CreateSelectAndReshapeARegionInThePage)
 {
     ac();
     const QPoint tik(w->Harita->width() / 2, w->Harita->height() / 2 - 60);
-    QTest::mouseClick(input(), Qt::LeftButton, {}, tik);
-    ASSERT_TRUE(QTest::qWaitFor([] { return SonEnlem != 0; }, 5000)) << "the click arrived";
+    ASSERT_TRUE(tikla(tik, [] { return SonEnlem != 0; })) << "the click arrived";
     w->Serit->item(QStringLiteral("A_Kare"))->click();
     ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     ASSERT_EQ(w->Harita->Polygons()->Count(), 1);
@@ -105,9 +102,8 @@ TEST_F(NoktalarBrowser, CreateSelectAndReshapeARegionInThePage)
     // Inside the square (its corners run west and south of the click).
     const QPoint ic = (pixel(SonEnlem - 0.005, SonBoylam - 0.005));
     QTest::qWait(400);
-    QTest::mouseClick(input(), Qt::LeftButton, {}, ic);
     auto sil = w->Serit->item(QStringLiteral("A_BolgeSil"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sil->isEnabled(); }, 5000)) << "selected";
+    ASSERT_TRUE(tikla(ic, [&] { return sil->isEnabled(); })) << "selected";
     QTest::qWait(500);
     EXPECT_TRUE(sil->isEnabled()) << "the click on the region was no click on the map";
     EXPECT_EQ(w->Serit->activeTab()->objectName(), QStringLiteral("rt_bolgeler"));
