@@ -3,6 +3,7 @@
 // them. Corner handles are markers with the handle picture whose caption names the polygon
 // and vertex they belong to; they are created once and then only shown and hidden.
 #include "features/BolgeIslemleri.h"
+#include "features/KayitDongusu.h"
 #include "features/VeriAlani.h"
 
 #include "features/NoktaAdresleri.h"
@@ -158,26 +159,14 @@ void BolgeIslemleri::BolgeleriOlustur()
         return;
     Db::Query &q = *fVeri->Q_Bolge;
     TPolygons &polygons = *fHarita->Polygons();
-    // The indexm posts of the start go to the file together: one disk sync for all.
-    Db::Transaction islem(*fVeri->LocalVeri);
-    std::exception_ptr ilkHata;
-    for (q.First(); !q.Eof(); q.Next()) {
-        try {
-            polygons.Add();
-            q.Edit();
-            alan(q, "indexm").SetValue(polygons.Count() - 1);
-            q.Post();
-            BolgeKayittanGuncelle(polygons.Count() - 1);
-            KayittanBolgeGuncelle();
-        } catch (...) {
-            if (!ilkHata)
-                ilkHata = std::current_exception();
-            if (q.State() != Db::DatasetState::Browse)
-                q.Cancel();
-        }
-    }
-    islem.Commit();
-    q.First();
+    const std::exception_ptr ilkHata = HerKayitta(*fVeri->LocalVeri, q, [&] {
+        polygons.Add();
+        q.Edit();
+        alan(q, "indexm").SetValue(polygons.Count() - 1);
+        q.Post();
+        BolgeKayittanGuncelle(polygons.Count() - 1);
+        KayittanBolgeGuncelle();
+    });
     if (ilkHata)
         std::rethrow_exception(ilkHata);
 }

@@ -4,6 +4,7 @@
 // search, the excluded picture and the region corner handles) are told apart by their
 // picture address alone.
 #include "features/NoktaIslemleri.h"
+#include "features/KayitDongusu.h"
 #include "features/VeriAlani.h"
 
 #include "features/NoktaAdresleri.h"
@@ -111,38 +112,24 @@ void NoktaIslemleri::NoktalariOlustur()
     if (!q.Active())
         return;
     TMarkers &markers = *fHarita->Markers();
-    // Every indexm of the start goes to the file in one transaction: one disk sync for all.
-    Db::Transaction islem(*fVeri->LocalVeri);
-    int i = 0;
-    std::exception_ptr ilkHata;
-    for (q.First(); !q.Eof(); q.Next(), ++i) {
-        try {
-            TMarker *m = markers.Add();
-            m->SetDraggable(alan(q, "drag").AsBoolean());
-            m->SetShow(alan(q, "show").AsBoolean());
-            m->Icon().SetIconType(itCustom);
-            m->Icon().SetWidth(alan(q, "iconwidth").AsInteger());
-            m->Icon().SetHeight(alan(q, "iconheight").AsInteger());
-            m->Icon().SetImageURL(alan(q, "iconcustomimage").AsString());
-            // The pin's tip, the bottom centre of its picture, stands on the place.
-            m->Icon().SetCustomAnchorX(m->Icon().Width() / 2);
-            m->Icon().SetCustomAnchorY(m->Icon().Height());
-            m->SetLatitude(alan(q, "latitude").AsFloat());
-            m->SetLongitude(alan(q, "longitude").AsFloat());
-            q.Edit();
-            alan(q, "indexm").SetValue(markers.Count() - 1);
-            q.Post();
-            m->UpdateIcon();
-        } catch (...) {
-            // The next record is put on the map all the same; the first error is shown.
-            if (!ilkHata)
-                ilkHata = std::current_exception();
-            if (q.State() != Db::DatasetState::Browse)
-                q.Cancel();
-        }
-    }
-    islem.Commit();
-    q.First();
+    const std::exception_ptr ilkHata = HerKayitta(*fVeri->LocalVeri, q, [&] {
+        TMarker *m = markers.Add();
+        m->SetDraggable(alan(q, "drag").AsBoolean());
+        m->SetShow(alan(q, "show").AsBoolean());
+        m->Icon().SetIconType(itCustom);
+        m->Icon().SetWidth(alan(q, "iconwidth").AsInteger());
+        m->Icon().SetHeight(alan(q, "iconheight").AsInteger());
+        m->Icon().SetImageURL(alan(q, "iconcustomimage").AsString());
+        // The pin's tip, the bottom centre of its picture, stands on the place.
+        m->Icon().SetCustomAnchorX(m->Icon().Width() / 2);
+        m->Icon().SetCustomAnchorY(m->Icon().Height());
+        m->SetLatitude(alan(q, "latitude").AsFloat());
+        m->SetLongitude(alan(q, "longitude").AsFloat());
+        q.Edit();
+        alan(q, "indexm").SetValue(markers.Count() - 1);
+        q.Post();
+        m->UpdateIcon();
+    });
     if (ilkHata)
         std::rethrow_exception(ilkHata);
 }

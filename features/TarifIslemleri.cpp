@@ -3,6 +3,7 @@
 // "latitude,longitude" lines. The optimiser's new order is written in one transaction, so
 // that a failure half-way leaves the stops as they were.
 #include "features/TarifIslemleri.h"
+#include "features/KayitDongusu.h"
 #include "features/VeriAlani.h"
 
 #include "features/TarifSiralamaPenceresi.h"
@@ -104,41 +105,28 @@ void TarifIslemleri::YolPlanlariniOlustur()
     TDirections *yonler = fHarita->Directions();
     if (!yonler)
         return;
-    // Every indexm of the start goes to the file in one transaction: one disk sync for all.
-    Db::Transaction islem(*fVeri->LocalVeri);
-    std::exception_ptr ilkHata;
-    for (q.First(); !q.Eof(); q.Next()) {
-        try {
-            TDirection *d = yonler->Add();
-            d->SetDraggableDrivingDirections(false);
-            const int tipi = alan(q, "tipi").AsInteger();
-            if (tipi == 0)
-                d->SetTravelMode(tmWalking);
-            else if (tipi == 1)
-                d->SetTravelMode(tmDriving);
-            d->SetShowMarkers(alan(q, "isaretgoster").AsBoolean());
-            d->DirectionPolyline().SetStrokeColor(alan(q, "cizgirengi").AsInteger());
-            d->DirectionPolyline().SetStrokeOpacity(alan(q, "cizgisaydamlik").AsFloat());
-            d->DirectionPolyline().SetStrokeWeight(
-                int(std::trunc(alan(q, "cizgikalinligi").AsFloat())));
-            d->SetAvoidHighways(false);
-            d->SetShow(alan(q, "gorunurluk").AsBoolean());
-            q.Edit();
-            alan(q, "indexm").SetValue(yonler->Count() - 1);
-            q.Post();
-            // Scrolling to the plan bound its stop list, in ascending sira.
-            d->SetRoutes(DurakSatirlari(*fVeri->Q_YolPlaniNokta));
-            d->UpdateRoutes();
-        } catch (...) {
-            // The next plan is put on the map all the same; the first error is shown.
-            if (!ilkHata)
-                ilkHata = std::current_exception();
-            if (q.State() != Db::DatasetState::Browse)
-                q.Cancel();
-        }
-    }
-    islem.Commit();
-    q.First();
+    const std::exception_ptr ilkHata = HerKayitta(*fVeri->LocalVeri, q, [&] {
+        TDirection *d = yonler->Add();
+        d->SetDraggableDrivingDirections(false);
+        const int tipi = alan(q, "tipi").AsInteger();
+        if (tipi == 0)
+            d->SetTravelMode(tmWalking);
+        else if (tipi == 1)
+            d->SetTravelMode(tmDriving);
+        d->SetShowMarkers(alan(q, "isaretgoster").AsBoolean());
+        d->DirectionPolyline().SetStrokeColor(alan(q, "cizgirengi").AsInteger());
+        d->DirectionPolyline().SetStrokeOpacity(alan(q, "cizgisaydamlik").AsFloat());
+        d->DirectionPolyline().SetStrokeWeight(
+            int(std::trunc(alan(q, "cizgikalinligi").AsFloat())));
+        d->SetAvoidHighways(false);
+        d->SetShow(alan(q, "gorunurluk").AsBoolean());
+        q.Edit();
+        alan(q, "indexm").SetValue(yonler->Count() - 1);
+        q.Post();
+        // Scrolling to the plan bound its stop list, in ascending sira.
+        d->SetRoutes(DurakSatirlari(*fVeri->Q_YolPlaniNokta));
+        d->UpdateRoutes();
+    });
     if (!q.IsEmpty())
         SeciliTarif = alan(q, "indexm").AsInteger();
     if (ilkHata)
