@@ -41,17 +41,45 @@ class Environment:
         return p
 
     def start_x(self):
+        # Local connections only, and no access control on them: a cookie file of the
+        # machine (XAUTHORITY, ~/.Xauthority) must not decide whether the program may
+        # connect to this private server.
         read, write = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten",
-                    "tcp", "-auth", "/dev/null"], pass_fds=(write,),
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.x_log = os.path.join(self.work, "xvfb.log")
+        with open(self.x_log, "w") as x_log:
+            self.x_server = self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                        "1280x900x24", "-nolisten", "tcp", "-ac"],
+                                       pass_fds=(write,), stdout=x_log, stderr=x_log)
         os.close(write)
         with os.fdopen(read) as f:
             number = f.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError("Xvfb did not start:\n" + self.x_report())
         self.env["DISPLAY"] = ":" + number
-        self.env.pop("WAYLAND_DISPLAY", None)
+        for name in ("WAYLAND_DISPLAY", "XAUTHORITY"):
+            self.env.pop(name, None)
+        # Proves the server answers before the program is started.
+        deadline = time.monotonic() + 20
+        while True:
+            r = subprocess.run(["xdpyinfo"], env=self.env, capture_output=True, text=True) \
+                if shutil.which("xdpyinfo") else None
+            if r is None or r.returncode == 0:
+                break
+            if time.monotonic() > deadline or self.x_server.poll() is not None:
+                raise RuntimeError(f"Xvfb on :{number} does not answer: {r.stderr.strip()}\n"
+                                   + self.x_report())
+            time.sleep(0.1)
+
+    def x_report(self):
+        """What the X server printed, and whether it still runs."""
+        state = "running" if self.x_server.poll() is None else \
+            f"ended with code {self.x_server.returncode}"
+        try:
+            with open(self.x_log) as f:
+                printed = f.read().strip()
+        except OSError:
+            printed = ""
+        return f"Xvfb {state}; it printed:\n{printed}"
 
     def start_session_bus(self):
         p = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -153,7 +181,10 @@ def outer(stage, schema):
         })
         if os.geteuid() == 0:
             child["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
-        return subprocess.run([sys.executable, __file__, "--inner"], env=child).returncode
+        code = subprocess.run([sys.executable, __file__, "--inner"], env=child).returncode
+        if code != 0:
+            log("e2e: " + env.x_report())
+        return code
     finally:
         env.stop()
         if os.environ.get("KOLVETRA_E2E_KEEP"):
