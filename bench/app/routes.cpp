@@ -25,7 +25,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 using namespace Kolvetra;
@@ -91,6 +93,23 @@ bool makeDatabase(const QString &folder)
     return true;
 }
 
+// Runs the event loop as the application's own loop does (blocking until something comes)
+// until `done` holds or `ms` have passed. QTest::qWaitFor naps 10 ms between its passes,
+// which the application's loop never does.
+bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (!done()) {
+        if (clock.elapsed() >= ms)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    }
+    return true;
+}
+
 // Waits until the page has drawn the next frame after everything sent so far.
 bool frameDrawn(TF_Kolvetra &w)
 {
@@ -102,7 +121,7 @@ bool frameDrawn(TF_Kolvetra &w)
     w.Harita->ExecJScript(
         QStringLiteral("requestAnimationFrame(function(){setTimeout(function(){"
                        "external.DecodeJScript('javascript','error','kare','','','');}, 0);});"));
-    const bool ok = QTest::qWaitFor([&] { return drawn; }, 60000);
+    const bool ok = waitFor([&] { return drawn; }, 60000);
     QObject::disconnect(c);
     return ok;
 }
@@ -154,7 +173,7 @@ int main(int argc, char **argv)
     const double hazir = t.nsecsElapsed() / 1e9;
     int adimlar = 0;
     QObject::connect(w.Harita, &TGoMaps::OnDirectionAddStep, w.Harita, [&] { ++adimlar; });
-    if (!QTest::qWaitFor([&] { return allDelivered(w); }, 120000) || !frameDrawn(w)) {
+    if (!waitFor([&] { return allDelivered(w); }, 120000) || !frameDrawn(w)) {
         std::fprintf(stderr, "bench: the routes were not all delivered\n");
         return 1;
     }
@@ -178,7 +197,7 @@ int main(int argc, char **argv)
         duraklar.Edit();
         duraklar.FieldByName(QStringLiteral("noktaid")).SetValue(1 + (i * 37) % Noktalar);
         duraklar.Post();
-        QTest::qWaitFor([&] { return yuklendi > 0 && !d->RouteUpgrading(); }, 30000);
+        waitFor([&] { return yuklendi > 0 && !d->RouteUpgrading(); }, 30000);
         frameDrawn(w);
         edit.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -85,6 +85,13 @@ QString DirectionScript(const TDirection &d, bool declare, bool reload, int addM
         s += QStringLiteral("var ") + n + QStringLiteral("pl; ");
         s += QStringLiteral("var ") + n + QStringLiteral("er; ");
     }
+    if (reload) {
+        // The listeners of the earlier script go: each reload adds its own again, and one
+        // delivery is then reported once, not once for every reload before it.
+        for (const char *event : {"error", "addoverlay", "load", "loadFromWaypoints"})
+            s += QStringLiteral("GEvent.clearListeners(") + n + QStringLiteral(", \"")
+                 + QLatin1String(event) + QStringLiteral("\"); ");
+    }
     s += n + QStringLiteral("er = 0; ");
     s += QStringLiteral("GEvent.addListener(") + n + QStringLiteral(", \"error\", function() {") + n
          + QStringLiteral("er = 1; external.DecodeJScript('") + n

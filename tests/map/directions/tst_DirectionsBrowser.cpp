@@ -319,6 +319,36 @@ TEST_F(DirectionsBrowser, RoutesGeocodingAndGeoXMLLayers)
     EXPECT_TRUE(host.Error.isEmpty()) << host.Error.toStdString();
 }
 
+TEST_F(DirectionsBrowser, EveryReloadReportsItsRouteOnce)
+{
+    // A shown route whose stops change again and again (a plan edited stop by stop): each
+    // new route reaches the host once, with one waypoint per stop, however many reloads
+    // came before it.
+    const QString a = QStringLiteral("37.87,32.48"), b = QStringLiteral("37.51,34.05"),
+                  c = QStringLiteral("38.0,35.0");
+    TDirection *d = directions.Add();
+    d->SetRoutes({a, b});
+    d->SetShow(true);
+    ASSERT_TRUE(host.WaitFor([&] { return !host.EventsOf(deDirectionLoad).empty(); }))
+        << host.Error.toStdString();
+    const QStringList changes[] = {{a, b, c}, {a, c}, {c, b, a}, {b, c}};
+    for (const QStringList &stops : changes) {
+        SCOPED_TRACE(stops.join(QStringLiteral(" > ")).toStdString());
+        host.Events.clear();
+        d->SetRoutes(stops);
+        ASSERT_TRUE(host.WaitFor([&] { return !host.EventsOf(deDirectionLoad).empty(); }))
+            << host.Error.toStdString();
+        // The page reports a delivery in one go: what it sent more for this one is here now.
+        host.Drain();
+        EXPECT_EQ(host.EventsOf(deDirectionLoad).size(), 1u);
+        EXPECT_EQ(host.EventsOf(deDirectionAddWayPoint).size(), size_t(stops.size()));
+        ASSERT_EQ(d->WaypointCount(), stops.size());
+        EXPECT_NEAR(d->Waypoints(0).Latitude, stops.first().section(u',', 0, 0).toDouble(), 1e-9);
+    }
+    EXPECT_TRUE(host.EventsOf(deDirectionError).empty());
+    EXPECT_TRUE(host.Error.isEmpty()) << host.Error.toStdString();
+}
+
 // The page in the component's browser evaluates `expression` (its result as JSON text).
 QString directionsPageValue(TGoMaps &maps, const QString &expression)
 {

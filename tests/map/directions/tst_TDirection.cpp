@@ -175,7 +175,12 @@ TEST_F(DirectionTest, SettersEmitTheirStatements)
         std::function<void(TDirection *)> Change;
         QStringList Expected; // prefixes of the statements, in order
     };
-    const QString reload = QStringLiteral("direct1er = 0; GEvent.addListener(direct1, \"error\"");
+    // A reload takes the earlier listeners away before it adds its own.
+    const QString reload = QStringLiteral(
+        "GEvent.clearListeners(direct1, \"error\"); GEvent.clearListeners(direct1, "
+        "\"addoverlay\"); GEvent.clearListeners(direct1, \"load\"); "
+        "GEvent.clearListeners(direct1, \"loadFromWaypoints\"); direct1er = 0; "
+        "GEvent.addListener(direct1, \"error\"");
     const QString create = QStringLiteral("var direct1 = new GDirections(map, directiondiv);");
     const QString removeMarkers = QStringLiteral("DirectionsRemoveMarkers(dNewMarkersdirect1);");
     const Case cases[] = {

@@ -91,8 +91,12 @@ TEST_F(DirectionScriptTest, ReloadWritesNoObjectAndNoMarkerDeclarationsWithoutDe
     d->SetShow(true);
     d->SetDraggableDrivingDirections(true);
     const QString s = DirectionScript(*d, false, true, 2, QString());
-    EXPECT_TRUE(
-        s.startsWith(QStringLiteral("direct7er = 0; GEvent.addListener(direct7, \"error\"")))
+    // The earlier listeners go first, so that one delivery is reported once.
+    EXPECT_TRUE(s.startsWith(
+        QStringLiteral("GEvent.clearListeners(direct7, \"error\"); GEvent.clearListeners(direct7, "
+                       "\"addoverlay\"); GEvent.clearListeners(direct7, \"load\"); "
+                       "GEvent.clearListeners(direct7, \"loadFromWaypoints\"); direct7er = 0; "
+                       "GEvent.addListener(direct7, \"error\"")))
         << s.toStdString();
     EXPECT_FALSE(s.contains(QStringLiteral("new GDirections")));
     EXPECT_FALSE(s.contains(QStringLiteral("var dNewMarkers")));
