@@ -411,6 +411,7 @@ void BolgeIslemleri::A_BolgeDuzenleClick()
         return;
     b.Edit();
     const bool sakla = KayitPenceresi ? KayitPenceresi() : true;
+    AcikSatiriBitir(fVeri->Q_BolgeRapor, sakla);
     if (b.State() == Db::DatasetState::Browse)
         return;
     // "İptal" gives the edits up; "Tamam" and the close box keep them.

@@ -1,5 +1,6 @@
-// The start-up walk of the point, region and route-plan routines: every record of a master
-// table, first to last, with its indexm posts in one transaction (one disk sync for all).
+// The record loops of the point, region and route-plan routines: the start-up walk of every
+// record of a master table, with its indexm posts in one transaction (one disk sync for all),
+// and the end of a record window's edit, which keeps or gives up a detail row left open.
 #pragma once
 
 #include "platform/db/Connection.h"
@@ -32,6 +33,20 @@ inline std::exception_ptr HerKayitta(Db::Connection &baglanti, Db::Query &q,
     islem.Commit();
     q.First();
     return ilkHata;
+}
+
+// After a record window closed: a detail row (a stop, a report link) still being edited in
+// its grid is posted when the window's edits are kept and cancelled when they are given up,
+// so that a row typed but not posted is neither lost silently nor left open under the next
+// command. Call it before the master record is posted, whose post may read its details again.
+inline void AcikSatiriBitir(Db::Query *ayrinti, bool sakla)
+{
+    if (!ayrinti || !ayrinti->Active() || ayrinti->State() == Db::DatasetState::Browse)
+        return;
+    if (sakla)
+        ayrinti->Post();
+    else
+        ayrinti->Cancel();
 }
 
 } // namespace Kolvetra

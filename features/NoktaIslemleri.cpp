@@ -269,7 +269,8 @@ void NoktaIslemleri::NoktaDuzenle()
     q.Edit();
     if (KayitPenceresi)
         KayitPenceresi();
-    // However the window was closed, what it changed is kept.
+    // However the window was closed, what it changed is kept, a report link being typed too.
+    AcikSatiriBitir(fVeri->Q_NoktaRapor, true);
     if (q.State() != Db::DatasetState::Browse)
         q.Post();
 }

@@ -167,7 +167,8 @@ void TarifIslemleri::A_TarifDuzenleClick()
     q.Edit();
     if (KayitPenceresi)
         KayitPenceresi();
-    // However the window was closed, what it changed is kept.
+    // However the window was closed, what it changed is kept, a stop being typed too.
+    AcikSatiriBitir(fVeri->Q_YolPlaniNokta, true);
     if (q.State() != Db::DatasetState::Browse)
         q.Post();
 }

@@ -278,11 +278,18 @@ TEST_F(BolgelerTest, RestyleEditAndDelete)
     for (bool tamam : {true, false}) {
         w->Bolgeler->KayitPenceresi = [&] {
             veri->Q_Bolge->FieldByName("tanimi").SetValue(tamam ? "Meram" : "Vazgeçilen");
+            // A report link typed in the window's grid but not posted when it closes.
+            veri->Q_BolgeRapor->Append();
+            veri->Q_BolgeRapor->FieldByName("parametre").SetValue(tamam ? "kalan" : "vazgeçilen");
             return tamam;
         };
         A("A_BolgeDuzenle")->click();
+        EXPECT_EQ(veri->Q_BolgeRapor->State(), Db::DatasetState::Browse);
     }
     EXPECT_EQ(kurulum.deger("select tanimi from bolgeler where id = 2").toString(), "Meram");
+    EXPECT_EQ(kurulum.deger("select group_concat(parametre || ':' || bolgeid) from bolgerapor")
+                  .toString(),
+              QStringLiteral("kalan:2"));
 
     // Deleting hides the polygon and clears the selection; corner rows stay.
     A("A_BolgeSil")->click();

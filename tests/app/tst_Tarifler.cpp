@@ -408,6 +408,24 @@ TEST_F(TariflerTest, TheRecordWindowEditsThePlanAndEachPostedStopRedrawsTheRoute
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+TEST_F(TariflerTest, AStopTypedButNotPostedWhenTheWindowClosesIsKeptAndDrawn)
+{
+    ac({nokta(1, 37.5, 32.25, "Konya"), nokta(2, 38, 33, "Aksaray"), nokta(3, 39, 34, "Kırşehir"),
+        plan(1, "Tur"), durak(1, 1, 1), durak(1, 2, 2)});
+    w->Tarifler->KayitPenceresi = [this] {
+        Db::Query &duraklar = *veri->Q_YolPlaniNokta;
+        duraklar.Append();
+        duraklar.FieldByName("noktaid").SetValue(3);
+        duraklar.FieldByName("sira").SetValue(3);
+        // The window closes (Return on "Tamam", or its close box) with the row still open.
+    };
+    A("A_TarifDuzenle")->click();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(veri->Q_YolPlaniNokta->State(), Db::DatasetState::Browse);
+    EXPECT_EQ(sira(), QStringLiteral("Konya,Aksaray,Kırşehir"));
+    EXPECT_EQ(yon(0)->Routes(), (QStringList{"37.5,32.25", "38,33", "39,34"}));
+}
+
 TEST_F(TariflerTest, TheListWindowSelectsAPlanAndADoubleClickTogglesItsRoute)
 {
     ac({plan(1, "Bir", 1, true, true), plan(2, "İki", 0, false, false)});
