@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolBar>
 
@@ -133,6 +134,13 @@ void ReportPreview::print()
 {
     if (pageCount() == 0)
         return;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        ReportErrorDialog::show(this,
+                                QStringLiteral("Bu bilgisayarda tanımlı bir yazıcı yok. Yazıcı "
+                                               "ekledikten sonra yeniden deneyin ya da raporu "
+                                               "\"Dışa Aktar\" ile PDF olarak kaydedin."));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
