@@ -1,5 +1,6 @@
-// Output timings: "Ekranı Yazdır" with a 1280 x 800 map picture until the preview has painted
-// its page, and the region point list with 10,000 rows until the preview has painted its
+// Output timings: the map picture report with a 1280 x 800 picture until the preview has
+// painted its page (without the browser; bench_output_app measures the command on a real
+// map), and the region point list with 10,000 rows until the preview has painted its
 // first page and as a whole PDF export. Each is shown beside a floor measured in the same
 // run: the preview of the empty map frame and of a one-row region list.
 #include "bench/support/Figures.h"
@@ -92,9 +93,9 @@ int main(int argc, char **argv)
     const double frameMs = Figures::median(emptyFrame);
     const double listMs = Figures::median(list);
     const double floorMs = Figures::median(listFloor);
-    Figures::print("map_picture_preview_ms", pictureMs, "ms");
-    Figures::print("map_picture_preview_empty_frame_ms", frameMs, "ms");
-    Figures::print("map_picture_preview_ratio", pictureMs / frameMs, "x");
+    Figures::print("map_picture_report_preview_ms", pictureMs, "ms");
+    Figures::print("map_picture_report_preview_empty_frame_ms", frameMs, "ms");
+    Figures::print("map_picture_report_preview_ratio", pictureMs / frameMs, "x");
     Figures::print("region_list_preview_10k_ms", listMs, "ms");
     Figures::print("region_list_preview_1_row_ms", floorMs, "ms");
     Figures::print("region_list_preview_ratio", listMs / floorMs, "x");
