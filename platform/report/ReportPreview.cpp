@@ -68,6 +68,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     for (int z : {25, 50, 75, 100, 150, 200, 400})
         fZoomBox->addItem(QStringLiteral("%%1").arg(z), z / 100.0);
     fZoomBox->setCurrentIndex(3);
+    fZoomBox->setAccessibleName(QStringLiteral("Yakınlaştırma"));
+    fZoomBox->setToolTip(QStringLiteral("Yakınlaştırma"));
     connect(fZoomBox, &QComboBox::activated, this,
             [this](int i) { setZoom(fZoomBox->itemData(i).toDouble()); });
     bar->addWidget(fZoomBox);
@@ -84,6 +86,7 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     fScroll = new QScrollArea(this);
     fScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fScroll->setBackgroundRole(QPalette::Dark);
+    fScroll->setAccessibleName(QStringLiteral("Sayfa"));
     fPageWidget = new PreviewPageWidget(fScroll);
     fScroll->setWidget(fPageWidget);
     setCentralWidget(fScroll);
