@@ -34,7 +34,21 @@ TD_Kolvetra_Gorsel::TD_Kolvetra_Gorsel(QObject *parent,
     , MailAyarlari(MailSettings::Group)
 {
     setObjectName(QStringLiteral("D_Kolvetra_Gorsel"));
-    Mail.useSecretStore(anahtarlar ? *anahtarlar : Kolvetra::Secret::SecretStore::forCurrentUser());
+    if (anahtarlar) {
+        Mail.useSecretStore(*anahtarlar);
+    } else {
+        // The user's store is opened only when there is a password to read or write: opening
+        // it may ask the desktop keyring, which a start without a stored password need not.
+        using Kolvetra::Secret::SecretStore;
+        Mail.protect = [](const QString &duz) {
+            return duz.isEmpty() ? QString() : SecretStore::forCurrentUser().protect(duz);
+        };
+        Mail.unprotect = [](const QString &saklanan) {
+            return SecretStore::isProtected(saklanan)
+                       ? SecretStore::forCurrentUser().unprotect(saklanan)
+                       : saklanan;
+        };
+    }
     QSettings ayarlar(Platform::PropertyStore::organisation(),
                       Platform::PropertyStore::application());
     Mail.load(ayarlar);
