@@ -88,6 +88,7 @@ int main(int argc, char **argv)
         preview->show();
     };
     std::vector<double> command, grab;
+    QSize pictureSize;
     QElapsedTimer t;
     for (int i = 0; i < 7; ++i) {
         t.start();
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
         t.start();
         const QImage picture = w.Harita->GetMapScreenshot();
         grab.push_back(t.nsecsElapsed() / 1e6);
+        pictureSize = picture.size();
         if (picture.size().isEmpty()) {
             std::fprintf(stderr, "bench: the map gave no picture\n");
             return 1;
@@ -108,6 +110,8 @@ int main(int argc, char **argv)
     const double grabMs = Figures::median(grab);
     Figures::print("map_picture_preview_ms", commandMs, "ms");
     Figures::print("map_picture_grab_ms", grabMs, "ms");
+    Figures::print("map_picture_width", pictureSize.width(), "px");
+    Figures::print("map_picture_height", pictureSize.height(), "px");
     Figures::print("map_picture_preview_over_grab", commandMs / grabMs, "x");
     veri.SetHarita(nullptr);
     return 0;
