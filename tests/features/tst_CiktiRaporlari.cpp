@@ -397,3 +397,36 @@ TEST_F(CiktiRaporlari, TemplateFileBesideTheProgramReplacesTheBuiltInOne)
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Bolge.fr3"))) << e.what();
     }
 }
+
+// The build lays the four templates out beside the program, where the program reads them,
+// and never overwrites one that is there already (a user may have changed it).
+TEST_F(CiktiRaporlari, BuildLaysOutTheTemplatesWithoutOverwritingAChangedOne)
+{
+    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
+    if (cmake.isEmpty())
+        GTEST_SKIP() << "cmake is not on the PATH";
+    const QString kaynak = QStringLiteral(KOLVETRA_SOURCE_DIR);
+    auto yerlestir = [&] {
+        QProcess p;
+        p.start(cmake,
+                {QStringLiteral("-DFROM=") + kaynak + QStringLiteral("/platform/report/templates"),
+                 QStringLiteral("-DTO=") + klasor.path(), QStringLiteral("-P"),
+                 kaynak + QStringLiteral("/cmake/InstallTemplates.cmake")});
+        p.waitForFinished(60000);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    };
+    yerlestir();
+    for (const QString &ad : BuiltinTemplates::names()) {
+        ASSERT_TRUE(QFile::exists(TD_Kolvetra_Gorsel::SablonDosyasi(ad))) << ad.toStdString();
+        EXPECT_EQ(TD_Kolvetra_Gorsel::Sablon(ad), *BuiltinTemplates::load(ad)) << ad.toStdString();
+    }
+    QFile degisen(TD_Kolvetra_Gorsel::SablonDosyasi(QStringLiteral("YolPlani")));
+    QByteArray bayt = BuiltinTemplates::bytes(QStringLiteral("YolPlani"));
+    bayt.replace("Toplam Mesafe", "Toplam Yol");
+    ASSERT_TRUE(degisen.open(QIODevice::WriteOnly));
+    degisen.write(bayt);
+    degisen.close();
+    yerlestir();
+    ASSERT_TRUE(degisen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(degisen.readAll(), bayt);
+}
