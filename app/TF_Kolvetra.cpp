@@ -131,6 +131,7 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     GorunumBagla();
     NoktalariBagla();
     BolgeleriBagla();
+    CiktilariBagla();
 
     Kolvetra::TarifKomutlariniAyarla = [this](bool enabled) { TarifKomutlari(enabled); };
 

@@ -16,6 +16,7 @@ class QTabBar;
 
 namespace Kolvetra {
 class BolgeIslemleri;
+class CiktiIslemleri;
 class NoktaIslemleri;
 class TarifIslemleri;
 namespace Ui {
@@ -76,6 +77,9 @@ public:
     Kolvetra::BolgeIslemleri *Bolgeler;
     // The route-plan routines (directions, route-plan commands of the ribbon).
     Kolvetra::TarifIslemleri *Tarifler;
+    // The output routines (map picture, point card, region point list, route steps: preview,
+    // mail and picture file).
+    Kolvetra::CiktiIslemleri *Ciktilar;
 
     // Steps that the region and route-plan routines fill in: putting their records on the
     // map at the first activation (after the points), selecting a region by its polygon and
@@ -137,6 +141,8 @@ private:
     void BolgeleriBagla();
     // The route-plan items of the ribbon reach the route-plan routines.
     void TarifleriBagla();
+    // The print, mail and picture items of the ribbon reach the output routines.
+    void CiktilariBagla();
     void GorunumBagla();
 
     QString fProgramKlasoru;

@@ -6,6 +6,7 @@
 #include "app/TF_Kolvetra.h"
 #include "app/TF_ProgramHakkinda.h"
 #include "features/BolgeIslemleri.h"
+#include "features/CiktiIslemleri.h"
 #include "features/NoktaIslemleri.h"
 #include "features/TD_Kolvetra_Gorsel.h"
 #include "features/TF_Bolgeler.h"
@@ -78,7 +79,7 @@ int main(int argc, char **argv)
     F_Kolvetra.Bolgeler->VeriBagla(&D_Kolvetra_Veri, &HaritaKoprusu);
     F_Kolvetra.Tarifler->VeriBagla(&D_Kolvetra_Veri);
     TD_Kolvetra_Gorsel D_Kolvetra_Gorsel;
-    F_Kolvetra.Bolgeler->Q_Secim = &D_Kolvetra_Gorsel.Q_Secim;
+    F_Kolvetra.Ciktilar->VeriBagla(&D_Kolvetra_Gorsel);
     TF_Noktalar F_Noktalar(&F_Kolvetra);
     TF_Bolgeler F_Bolgeler(&F_Kolvetra);
     TF_YolPlanlari F_YolPlanlari(&F_Kolvetra);

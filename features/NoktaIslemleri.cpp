@@ -8,12 +8,12 @@
 #include "features/VeriAlani.h"
 
 #include "features/NoktaAdresleri.h"
+#include "features/TD_Kolvetra_Gorsel.h"
 #include "map/THarita.h"
 #include "map/overlays/TCircle.h"
 #include "map/overlays/TMarker.h"
 #include "map/overlays/TMarkers.h"
 #include "platform/db/Transaction.h"
-#include "platform/report/BuiltinTemplates.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/ribbon/Ribbon.h"
@@ -68,10 +68,7 @@ PreparedReport NoktaIslemleri::KartHazirla(const QString &Enlem, const QString &
                                            const QString &Adres)
 {
     QString hata;
-    std::optional<ReportTemplate> sablon
-        = BuiltinTemplates::load(QStringLiteral("NoktaBilgileri"), &hata);
-    if (!sablon)
-        throw std::runtime_error(hata.toStdString());
+    ReportTemplate sablon = TD_Kolvetra_Gorsel::Sablon(QStringLiteral("NoktaBilgileri"));
     const std::pair<const char *, QString> kutular[] = {
         {"Enlem", Enlem}, {"Boylam", Boylam}, {"Tanim", Tanim}, {"Bilgi", Bilgi}, {"Adres", Adres}};
     // Each box shows its value through a variable of its own name: a value is shown as it
@@ -79,11 +76,11 @@ PreparedReport NoktaIslemleri::KartHazirla(const QString &Enlem, const QString &
     ReportEngine rapor;
     for (const auto &[ad, metin] : kutular) {
         const QString isim = QString::fromLatin1(ad);
-        if (ReportObject *o = sablon->findObject(isim))
+        if (ReportObject *o = sablon.findObject(isim))
             o->text = QLatin1Char('[') + isim + QLatin1Char(']');
         rapor.setVariable(isim, metin);
     }
-    rapor.setTemplate(*sablon);
+    rapor.setTemplate(sablon);
     if (!rapor.prepare(&hata))
         throw std::runtime_error(hata.toStdString());
     return rapor.prepared();
@@ -283,16 +280,22 @@ void NoktaIslemleri::NoktaSil()
     q.Delete();
 }
 
-void NoktaIslemleri::NoktaBilgileri()
+QStringList NoktaIslemleri::KartDegerleri()
 {
     TMarkers &markers = *fHarita->Markers();
     if (SeciliNokta < 0 || SeciliNokta >= markers.Count())
-        return;
+        return {};
     TMarker *m = markers.Items(SeciliNokta);
     const QString adres = fHarita->GetAddress(m->Latitude(), m->Longitude()).Address;
-    if (KartGoster)
-        KartGoster(SayiYazisi(m->Latitude()), SayiYazisi(m->Longitude()), m->Icon().Caption(),
-                   m->Hint(), adres);
+    return {SayiYazisi(m->Latitude()), SayiYazisi(m->Longitude()), m->Icon().Caption(), m->Hint(),
+            adres};
+}
+
+void NoktaIslemleri::NoktaBilgileri()
+{
+    const QStringList k = KartDegerleri();
+    if (k.size() == 5 && KartGoster)
+        KartGoster(k[0], k[1], k[2], k[3], k[4]);
 }
 
 void NoktaIslemleri::HalkaOlustur(double Latitude, double Longitude)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -72,6 +73,9 @@ public:
     void NoktaDuzenle();
     void NoktaSil();
     void NoktaBilgileri();
+    // The five texts of the selected point's card (Enlem, Boylam, Tanim, Bilgi, Adres, the
+    // address asked of the map); empty when no marker is selected.
+    QStringList KartDegerleri();
     void HalkaOlustur(double Latitude, double Longitude);
     void HalkaGizle();
 

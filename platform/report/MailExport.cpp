@@ -1,4 +1,7 @@
-// The attachment is written to a temporary folder that is removed after sending.
+// The attachment is written to a temporary folder that is removed after sending. The
+// attachment is drawn on the caller's thread; the SMTP session of the dialog's export runs on
+// a thread of its own while a progress window is shown, so that the program's windows keep
+// drawing while a slow server answers.
 #include "platform/report/MailExport.h"
 
 #include "platform/report/MailExportDialog.h"
@@ -6,21 +9,32 @@
 #include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportExport.h"
 
-#include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThread>
+#include <optional>
 
-namespace MailExport {
+namespace {
 
-bool send(const PreparedReport &report, const MailSettings &settings, QString *error,
-          const std::function<bool()> &confirmPlainLogin)
+// A mail ready to go: the account, the sender, the recipients and the whole message.
+struct Outgoing
+{
+    SmtpAccount account;
+    QString from;
+    QStringList to;
+    QByteArray message;
+};
+
+std::optional<Outgoing> build(const PreparedReport &report, const MailSettings &settings,
+                              QString *error)
 {
     const auto format = ReportExport::formatForSuffix(settings.exportFormat);
     if (!format) {
         *error = QStringLiteral("Bilinmeyen ek biçimi \"%1\".").arg(settings.exportFormat);
-        return false;
+        return std::nullopt;
     }
     if (report.pages.size() > 1
         && (*format == ReportExport::Format::Png || *format == ReportExport::Format::Jpeg
@@ -28,12 +42,12 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
             || *format == ReportExport::Format::Gif)) {
         *error = QStringLiteral("Birden çok sayfalı rapor tek resim olarak gönderilemez; "
                                 "PDF seçiniz.");
-        return false;
+        return std::nullopt;
     }
     QTemporaryDir dir;
     if (!dir.isValid()) {
         *error = QStringLiteral("Geçici klasör oluşturulamadı.");
-        return false;
+        return std::nullopt;
     }
     // Only the last part of a typed name: the attachment stays inside the temporary folder.
     QString base
@@ -44,11 +58,11 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
     const QString name = base + QLatin1Char('.') + ReportExport::suffix(*format);
     const QString path = dir.filePath(name);
     if (!ReportExport::write(report, *format, path, error))
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Ek dosyası okunamadı.");
-        return false;
+        return std::nullopt;
     }
     MailContent mail;
     mail.fromName = settings.fromName;
@@ -82,13 +96,56 @@ bool send(const PreparedReport &report, const MailSettings &settings, QString *e
     mail.attachmentType = types.value(*format, "application/octet-stream");
     const auto message = MailMessage::build(mail, error);
     if (!message)
-        return false;
+        return std::nullopt;
     const auto to = MailMessage::recipients(mail.to, error);
     if (!to)
+        return std::nullopt;
+    return Outgoing{settings.account(), mail.fromAddress, *to, *message};
+}
+
+} // namespace
+
+namespace MailExport {
+
+bool send(const PreparedReport &report, const MailSettings &settings, QString *error,
+          const std::function<bool()> &confirmPlainLogin)
+{
+    std::optional<Outgoing> mail = build(report, settings, error);
+    if (!mail)
         return false;
-    SmtpAccount account = settings.account();
-    account.confirmPlainLogin = confirmPlainLogin;
-    return SmtpMailer::send(account, mail.fromAddress, *to, *message, error);
+    mail->account.confirmPlainLogin = confirmPlainLogin;
+    return SmtpMailer::send(mail->account, mail->from, mail->to, mail->message, error);
+}
+
+bool sendInBackground(const PreparedReport &report, const MailSettings &settings, QString *error,
+                      QWidget *parent)
+{
+    const std::optional<Outgoing> mail = build(report, settings, error);
+    if (!mail)
+        return false;
+    QProgressDialog progress(QStringLiteral("E-posta gönderiliyor…"), QString(), 0, 0, parent);
+    progress.setWindowTitle(QStringLiteral("E-posta ile Gönder"));
+    progress.setAccessibleName(QStringLiteral("E-posta gönderiliyor"));
+    progress.setCancelButton(nullptr);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    bool ok = false;
+    QString failure;
+    // The session is bounded by the account's time-out; the thread is always waited for.
+    QThread *session = QThread::create([&] {
+        ok = SmtpMailer::send(mail->account, mail->from, mail->to, mail->message, &failure);
+    });
+    QEventLoop loop;
+    QObject::connect(session, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    session->start();
+    progress.show();
+    loop.exec();
+    session->wait();
+    delete session;
+    progress.close();
+    if (!ok && error)
+        *error = failure;
+    return ok;
 }
 
 bool run(const PreparedReport &report, MailSettings &settings, QWidget *parent)
@@ -102,22 +159,9 @@ bool run(const PreparedReport &report, MailSettings &settings, QWidget *parent)
             return false;
         settings = dialog.settings();
     }
-    const auto confirmPlainLogin = [parent, host = settings.smtpHost] {
-        QApplication::restoreOverrideCursor();
-        const auto answer = QMessageBox::question(
-            parent, QStringLiteral("Şifreli Bağlantı Yok"),
-            QStringLiteral("%1 sunucusu şifreli bağlantı (STARTTLS) sunmuyor. Şifreniz ağda açık "
-                           "olarak gönderilecek ve başkalarınca okunabilir.\n\nYine de "
-                           "gönderilsin mi?")
-                .arg(host),
-            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return answer == QMessageBox::Yes;
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A password goes only over TLS: with no STARTTLS offered, the mail is not sent.
     QString error;
-    const bool ok = send(report, settings, &error, confirmPlainLogin);
-    QApplication::restoreOverrideCursor();
+    const bool ok = sendInBackground(report, settings, &error, parent);
     if (!ok)
         ReportErrorDialog::show(parent, error);
     return ok;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolBar>
 
@@ -67,6 +68,8 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     for (int z : {25, 50, 75, 100, 150, 200, 400})
         fZoomBox->addItem(QStringLiteral("%%1").arg(z), z / 100.0);
     fZoomBox->setCurrentIndex(3);
+    fZoomBox->setAccessibleName(QStringLiteral("Yakınlaştırma"));
+    fZoomBox->setToolTip(QStringLiteral("Yakınlaştırma"));
     connect(fZoomBox, &QComboBox::activated, this,
             [this](int i) { setZoom(fZoomBox->itemData(i).toDouble()); });
     bar->addWidget(fZoomBox);
@@ -83,6 +86,7 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     fScroll = new QScrollArea(this);
     fScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fScroll->setBackgroundRole(QPalette::Dark);
+    fScroll->setAccessibleName(QStringLiteral("Sayfa"));
     fPageWidget = new PreviewPageWidget(fScroll);
     fScroll->setWidget(fPageWidget);
     setCentralWidget(fScroll);
@@ -133,6 +137,13 @@ void ReportPreview::print()
 {
     if (pageCount() == 0)
         return;
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        ReportErrorDialog::show(this,
+                                QStringLiteral("Bu bilgisayarda tanımlı bir yazıcı yok. Yazıcı "
+                                               "ekledikten sonra yeniden deneyin ya da raporu "
+                                               "\"Dışa Aktar\" ile PDF olarak kaydedin."));
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);

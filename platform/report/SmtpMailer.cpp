@@ -83,9 +83,48 @@ bool isValidHost(const QString &host)
 
 namespace {
 
+// What the server said in a session, line by line: any line that is no SMTP reply (three
+// digits, then a blank, a hyphen or nothing) marks the session as talking to something that
+// is not a mail server, and the session is cut off at once instead of waiting for the
+// time-out. Only the server's lines are seen, never what is sent.
+struct ReplyWatch
+{
+    QByteArray partial;
+    bool garbage = false;
+};
+
+int watchReplies(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    auto *watch = static_cast<ReplyWatch *>(user);
+    watch->partial.append(data, qsizetype(size));
+    qsizetype end;
+    while ((end = watch->partial.indexOf('\n')) >= 0) {
+        QByteArray line = watch->partial.left(end);
+        watch->partial.remove(0, end + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const bool reply = line.size() >= 3 && isdigit(uchar(line[0])) && isdigit(uchar(line[1]))
+                           && isdigit(uchar(line[2]))
+                           && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+        if (!reply)
+            watch->garbage = true;
+    }
+    if (watch->partial.size() > 4096) // no line end in sight
+        watch->garbage = true;
+    return 0;
+}
+
+int abortOnGarbage(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<ReplyWatch *>(user)->garbage ? 1 : 0;
+}
+
 // One SMTP session; tls is how STARTTLS is used on a smtp:// connection.
 CURLcode runSession(const SmtpAccount &account, curl_usessl tls, const QString &from,
-                    const QStringList &recipients, const QByteArray &message, char *detail)
+                    const QStringList &recipients, const QByteArray &message, char *detail,
+                    ReplyWatch *watch)
 {
     CURL *curl = curl_easy_init();
     if (!curl)
@@ -105,7 +144,14 @@ CURLcode runSession(const SmtpAccount &account, curl_usessl tls, const QString &
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    // The replies reach the watch through the debug callback, which sees nothing unless
+    // verbose is on; nothing is printed, and only the server's lines are looked at.
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchReplies);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, watch);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortOnGarbage);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, watch);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -243,26 +289,30 @@ bool send(const SmtpAccount &account, const QString &from, const QStringList &re
                             .arg(wide.left(100)));
         detail[0] = 0;
     }
+    ReplyWatch watch;
     if (account.security == SmtpAccount::StartTls) {
-        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail, &watch);
     } else if (account.security == SmtpAccount::Smtps) {
-        code = runSession(account, CURLUSESSL_NONE, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_NONE, from, recipients, message, detail, &watch);
     } else if (account.login.isEmpty()) {
         // Nothing secret to send: STARTTLS whenever the server offers it.
-        code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail, &watch);
     } else {
         // A login: TLS is required, and only when the server offers none is the user asked
         // whether the password may go in clear.
-        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail);
+        code = runSession(account, CURLUSESSL_ALL, from, recipients, message, detail, &watch);
         if (code == CURLE_USE_SSL_FAILED) {
             if (!account.confirmPlainLogin || !account.confirmPlainLogin())
                 return fail(
                     QStringLiteral("sunucu şifreli bağlantı (STARTTLS) sunmuyor ve şifrenin "
                                    "açık gönderilmesi onaylanmadı"));
             detail[0] = 0;
-            code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail);
+            code = runSession(account, CURLUSESSL_TRY, from, recipients, message, detail, &watch);
         }
     }
+    if (watch.garbage)
+        return fail(QStringLiteral("sunucu bir e-posta sunucusu gibi yanıt vermedi, bağlantı "
+                                   "kesildi"));
     if (code == CURLE_FAILED_INIT)
         return fail(QStringLiteral("e-posta kitaplığı başlatılamadı"));
     if (code != CURLE_OK)

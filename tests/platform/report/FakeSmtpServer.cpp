@@ -136,6 +136,13 @@ void FakeSmtpServer::session(int fd)
         }
         return;
     }
+    if (fMode == Garbage) {
+        QByteArray ignored;
+        do
+            say("<html>bu bir e-posta sunucusu degil</html>\r\n");
+        while (readLine(ignored));
+        return;
+    }
     if (fTls == ImplicitTls && !startTls())
         return;
     say("220 kolvetra-test ESMTP\r\n");

@@ -1,6 +1,6 @@
 // A small SMTP server on loopback for the mail export tests: it accepts one session at a
 // time in its own thread, records the commands and the message it receives, and can be
-// told to refuse, to drop the connection or to stay silent.
+// told to refuse, to drop the connection, to stay silent or to answer garbage.
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +13,8 @@
 class FakeSmtpServer
 {
 public:
-    enum Mode { Accept, RefuseRecipient, RefuseLogin, DropAfterGreeting, Silent };
+    // Garbage answers every line with text that is no SMTP reply.
+    enum Mode { Accept, RefuseRecipient, RefuseLogin, DropAfterGreeting, Silent, Garbage };
     // OfferStartTls advertises STARTTLS and switches to TLS on it; ImplicitTls speaks TLS
     // from the first byte (smtps). Both need a certificate and key in PEM files.
     enum Tls { NoTls, OfferStartTls, ImplicitTls };

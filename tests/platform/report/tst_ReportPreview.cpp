@@ -3,9 +3,11 @@
 #include "platform/report/BuiltinTemplates.h"
 #include "platform/report/MemoryTable.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QApplication>
+#include <QPrinterInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,4 +112,20 @@ TEST(ReportPreview, ShowsAPreparedRegionList)
     // KOLVETRA_REPORT_SCREENSHOTS=<folder> keeps the window for the documentation.
     if (const QString dir = qEnvironmentVariable("KOLVETRA_REPORT_SCREENSHOTS"); !dir.isEmpty())
         preview.grab().save(dir + QStringLiteral("/onizleme.png"));
+}
+
+// The print button on a machine without printers says so instead of offering a print dialog
+// that can print nowhere.
+TEST(ReportPreview, PrintWithoutPrintersSaysSo)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    ReportPreview preview(pages(1));
+    QStringList shown;
+    ReportErrorDialog::setHandler([&](const QString &m) { shown << m; });
+    preview.print();
+    ReportErrorDialog::setHandler(nullptr);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("yazıcı yok")))
+        << shown.first().toStdString();
 }
