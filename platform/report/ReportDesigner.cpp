@@ -170,22 +170,6 @@ protected:
             p->setClipRect(px);
             p->drawText(px, h | v | (fObject.wordWrap ? Qt::TextWordWrap : 0), fObject.text);
             p->restore();
-            // Each side with its own width, line and colour, as the page will show it.
-            const ReportFrame &frame = fObject.frame;
-            static const Qt::PenStyle lines[]
-                = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
-            const QLineF edges[] = {{r.topLeft(), r.bottomLeft()},
-                                    {r.topLeft(), r.topRight()},
-                                    {r.topRight(), r.bottomRight()},
-                                    {r.bottomLeft(), r.bottomRight()}};
-            for (int side = 0; side < 4; ++side) {
-                if (!(frame.sides & (1 << side)) || frame.widthOf(side) <= 0)
-                    continue;
-                QPen pen(frame.colorOf(side), frame.widthOf(side) * 25.4 / 96);
-                pen.setStyle(lines[frame.styleOf(side)]);
-                p->setPen(pen);
-                p->drawLine(edges[side]);
-            }
         } else if (fObject.kind == ReportObject::Picture) {
             const QImage img = fObject.picture();
             if (!img.isNull())
@@ -211,6 +195,27 @@ protected:
             p->setClipRect(px);
             p->drawText(px, Qt::AlignCenter | Qt::TextWordWrap, caption());
             p->restore();
+        }
+        if (fObject.kind != ReportObject::Line) {
+            // Each side with its own width, line and colour, as the page will show it; a
+            // rectangle is framed on every side.
+            ReportFrame frame = fObject.frame;
+            if (fObject.kind == ReportObject::Rectangle)
+                frame.sides = ReportFrame::All;
+            static const Qt::PenStyle lines[]
+                = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+            const QLineF edges[] = {{r.topLeft(), r.bottomLeft()},
+                                    {r.topLeft(), r.topRight()},
+                                    {r.topRight(), r.bottomRight()},
+                                    {r.bottomLeft(), r.bottomRight()}};
+            for (int side = 0; side < 4; ++side) {
+                if (!(frame.sides & (1 << side)) || frame.widthOf(side) <= 0)
+                    continue;
+                QPen pen(frame.colorOf(side), frame.widthOf(side) * 25.4 / 96);
+                pen.setStyle(lines[frame.styleOf(side)]);
+                p->setPen(pen);
+                p->drawLine(edges[side]);
+            }
         }
         if (isSelected()) {
             p->setPen(QPen(QColor(0, 120, 215), 0));

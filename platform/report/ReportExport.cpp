@@ -10,6 +10,7 @@
 #include "platform/report/PageRenderer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
@@ -344,8 +345,27 @@ bool write(const PreparedReport &report, Format format, const QString &path, QSt
 bool write(const PageCache &cache, Format format, const QString &path, QString *error,
            const Options &options, QStringList *written)
 {
-    const Pages pages{cache.count(), [&cache](int i) { return cache.page(i); }};
-    return writePages(pages, format, path, error, options, written);
+    // A page the cache cannot give back (its file damaged or cut short) reads as a page of
+    // no size: the export then fails and what it wrote is removed, rather than a file with
+    // empty pages passing for the report.
+    bool unreadable = false;
+    const Pages pages{cache.count(), [&cache, &unreadable](int i) {
+                          PreparedPage page = cache.page(i);
+                          unreadable = unreadable || page.size.isEmpty();
+                          return page;
+                      }};
+    QStringList files;
+    const bool ok = writePages(pages, format, path, error, options, &files);
+    if (ok && unreadable) {
+        for (const QString &file : std::as_const(files))
+            QFile::remove(file);
+        return fail(
+            error,
+            QStringLiteral("Sayfa önbelleği okunamadı; dosya yazılmadı: %1").arg(cache.fileName()));
+    }
+    if (written)
+        *written << files;
+    return ok;
 }
 
 QString suffix(Format format)

@@ -286,6 +286,23 @@ TEST(PageCache, EveryFilterWritesTheSameFromTheCache)
     // Nothing is left beside the files: no part files, no content files.
     for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
         EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+
+    // A cache file cut short behind the cache's back: the export fails and leaves no file.
+    QTemporaryDir out;
+    ASSERT_TRUE(QFile::resize(cache.fileName(), cache.fileSize() / 2));
+    for (ReportExport::Format f :
+         {ReportExport::Format::Csv, ReportExport::Format::Xlsx, ReportExport::Format::Png}) {
+        SCOPED_TRACE(ReportExport::suffix(f).toStdString());
+        error.clear();
+        QStringList written;
+        EXPECT_FALSE(ReportExport::write(
+            cache, f, out.filePath(QStringLiteral("kesik.") + ReportExport::suffix(f)), &error, {},
+            &written));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Sayfa önbelleği okunamadı")))
+            << error.toStdString();
+        EXPECT_TRUE(written.isEmpty());
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 // The preview of a cached report shows the page read from the cache: the same picture as
