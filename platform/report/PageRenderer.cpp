@@ -52,8 +52,9 @@ void drawFrame(const Scale &sc, QPainter &p, const QRectF &r, const ReportFrame 
             continue;
         QPen pen(frame.colorOf(side));
         pen.setWidthF(frame.widthOf(side) * sc.perPixel);
-        pen.setCapStyle(frame.style == ReportFrame::Solid ? Qt::SquareCap : Qt::FlatCap);
-        pen.setStyle(styles[frame.style]);
+        const ReportFrame::LineStyle line = frame.styleOf(side);
+        pen.setCapStyle(line == ReportFrame::Solid ? Qt::SquareCap : Qt::FlatCap);
+        pen.setStyle(styles[line]);
         p.setPen(pen);
         p.drawLine(lines[side]);
     }

@@ -4,6 +4,8 @@
 #include "platform/report/ReportDesigner.h"
 
 #include "platform/report/AddOnObjects.h"
+#include "platform/report/FrameSidesEditor.h"
+#include "platform/report/ReportParameterEditor.h"
 #include "platform/report/TemplateXml.h"
 
 #include <QCheckBox>
@@ -34,6 +36,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QToolBar>
@@ -167,17 +170,6 @@ protected:
             p->setClipRect(px);
             p->drawText(px, h | v | (fObject.wordWrap ? Qt::TextWordWrap : 0), fObject.text);
             p->restore();
-            if (fObject.frame.sides) {
-                p->setPen(QPen(fObject.frame.color, fObject.frame.width * 25.4 / 96));
-                if (fObject.frame.sides & ReportFrame::Left)
-                    p->drawLine(r.topLeft(), r.bottomLeft());
-                if (fObject.frame.sides & ReportFrame::Top)
-                    p->drawLine(r.topLeft(), r.topRight());
-                if (fObject.frame.sides & ReportFrame::Right)
-                    p->drawLine(r.topRight(), r.bottomRight());
-                if (fObject.frame.sides & ReportFrame::Bottom)
-                    p->drawLine(r.bottomLeft(), r.bottomRight());
-            }
         } else if (fObject.kind == ReportObject::Picture) {
             const QImage img = fObject.picture();
             if (!img.isNull())
@@ -203,6 +195,27 @@ protected:
             p->setClipRect(px);
             p->drawText(px, Qt::AlignCenter | Qt::TextWordWrap, caption());
             p->restore();
+        }
+        if (fObject.kind != ReportObject::Line) {
+            // Each side with its own width, line and colour, as the page will show it; a
+            // rectangle is framed on every side.
+            ReportFrame frame = fObject.frame;
+            if (fObject.kind == ReportObject::Rectangle)
+                frame.sides = ReportFrame::All;
+            static const Qt::PenStyle lines[]
+                = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine};
+            const QLineF edges[] = {{r.topLeft(), r.bottomLeft()},
+                                    {r.topLeft(), r.topRight()},
+                                    {r.topRight(), r.bottomRight()},
+                                    {r.bottomLeft(), r.bottomRight()}};
+            for (int side = 0; side < 4; ++side) {
+                if (!(frame.sides & (1 << side)) || frame.widthOf(side) <= 0)
+                    continue;
+                QPen pen(frame.colorOf(side), frame.widthOf(side) * 25.4 / 96);
+                pen.setStyle(lines[frame.styleOf(side)]);
+                p->setPen(pen);
+                p->drawLine(edges[side]);
+            }
         }
         if (isSelected()) {
             p->setPen(QPen(QColor(0, 120, 215), 0));
@@ -397,6 +410,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     bar->addAction(QStringLiteral("Sayfa Ekle"), this, &ReportDesigner::addPage);
     bar->addAction(QStringLiteral("Sayfayı Sil"), this, &ReportDesigner::deletePage);
     bar->addAction(QStringLiteral("Sayfa Düzeni"), this, &ReportDesigner::editPageSetup);
+    bar->addAction(QStringLiteral("Parametreler"), this, &ReportDesigner::editParameters);
     bar->addSeparator();
     QAction *del = bar->addAction(QStringLiteral("Sil"), this, &ReportDesigner::deleteSelected);
     del->setShortcut(QKeySequence::Delete);
@@ -451,11 +465,13 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     fontRow->setContentsMargins(0, 0, 0, 0);
     for (QCheckBox *c : {fBold, fItalic, fUnderline})
         fontRow->addWidget(c);
+    fontRow->addStretch(); // the boxes keep their own width when the panel is wide
     auto *textStyle = new QWidget(panel);
     auto *textRow = new QHBoxLayout(textStyle);
     textRow->setContentsMargins(0, 0, 0, 0);
     for (QCheckBox *c : {fWordWrap, fGrow, fFrame})
         textRow->addWidget(c);
+    textRow->addStretch(); // the boxes keep their own width when the panel is wide
     fFormat = new QLineEdit(panel);
     fFamily = new QLineEdit(panel);
     fFamily->setObjectName(QStringLiteral("yaziTipi"));
@@ -499,6 +515,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     sidesRow->setContentsMargins(0, 0, 0, 0);
     for (QCheckBox *c : {fSideLeft, fSideTop, fSideRight, fSideBottom})
         sidesRow->addWidget(c);
+    sidesRow->addStretch(); // the boxes keep their own width when the panel is wide
     fFrameWidth = new QDoubleSpinBox(panel);
     fFrameWidth->setRange(0, 100);
     fFrameWidth->setDecimals(1);
@@ -506,6 +523,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     fFrameStyle = new QComboBox(panel);
     fFrameStyle->addItems({QStringLiteral("Düz"), QStringLiteral("Kesik"),
                            QStringLiteral("Noktalı"), QStringLiteral("Kesik noktalı")});
+    fSideLooks = new FrameSidesEditor(panel);
     fAddOnType = new QComboBox(panel);
     fSource = new QLineEdit(panel);
     fRowField = new QLineEdit(panel);
@@ -531,6 +549,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
     form->addRow(QStringLiteral("Çerçeve kenarları:"), sides);
     form->addRow(QStringLiteral("Çerçeve kalınlığı:"), fFrameWidth);
     form->addRow(QStringLiteral("Çerçeve çizgisi:"), fFrameStyle);
+    form->addRow(QStringLiteral("Kenar çizgileri:"), fSideLooks);
     form->addRow(QStringLiteral("Nesne türü:"), fAddOnType);
     form->addRow(QStringLiteral("Nesne veri kümesi:"), fSource);
     form->addRow(QStringLiteral("Satır / kategori alanı:"), fRowField);
@@ -548,7 +567,13 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
         if (label && field && field->widget() && field->widget()->accessibleName().isEmpty())
             field->widget()->setAccessibleName(label->text().remove(QLatin1Char(':')));
     }
-    dock->setWidget(panel);
+    // The panel scrolls rather than squeezing its editors when the window is short.
+    auto *scroll = new QScrollArea(dock);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAccessibleName(QStringLiteral("Özellikler"));
+    scroll->setWidget(panel);
+    dock->setWidget(scroll);
     addDockWidget(Qt::RightDockWidgetArea, dock);
 
     // The frame check box frames all four sides or none.
@@ -560,6 +585,7 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
         connect(c, &QCheckBox::clicked, this, &ReportDesigner::applyPanel);
     connect(fFrameWidth, &QDoubleSpinBox::editingFinished, this, &ReportDesigner::applyPanel);
     connect(fFrameStyle, &QComboBox::activated, this, &ReportDesigner::applyPanel);
+    connect(fSideLooks, &FrameSidesEditor::edited, this, &ReportDesigner::applyPanel);
     connect(fAddOnType, &QComboBox::activated, this, &ReportDesigner::applyPanel);
     for (QLineEdit *e : {fSource, fRowField, fColumnField, fValueField})
         connect(e, &QLineEdit::editingFinished, this, &ReportDesigner::applyPanel);
@@ -888,6 +914,7 @@ void ReportDesigner::applyPanel()
                             | (fSideBottom->isChecked() ? ReportFrame::Bottom : 0);
             o.frame.width = fFrameWidth->value();
             o.frame.style = ReportFrame::LineStyle(qMax(0, fFrameStyle->currentIndex()));
+            fSideLooks->applyTo(o.frame);
             if (o.kind == ReportObject::Barcode && fAddOnType->currentIndex() >= 0)
                 o.barcodeType = fAddOnType->currentText();
             if (o.kind == ReportObject::Chart && fAddOnType->currentIndex() >= 0)
@@ -966,9 +993,11 @@ void ReportDesigner::updatePanel()
     fSideBottom->setChecked(sides & ReportFrame::Bottom);
     fFrameWidth->setValue(o ? o->frame.width : 1);
     fFrameStyle->setCurrentIndex(o ? int(o->frame.style) : 0);
+    fSideLooks->setFrame(o ? o->frame : ReportFrame());
     for (QWidget *w : {static_cast<QWidget *>(fSideLeft), static_cast<QWidget *>(fSideTop),
                        static_cast<QWidget *>(fSideRight), static_cast<QWidget *>(fSideBottom),
-                       static_cast<QWidget *>(fFrameWidth), static_cast<QWidget *>(fFrameStyle)})
+                       static_cast<QWidget *>(fFrameWidth), static_cast<QWidget *>(fFrameStyle),
+                       static_cast<QWidget *>(fSideLooks)})
         w->setEnabled(o && o->kind != ReportObject::Line);
     fAddOnType->clear();
     if (o && o->kind == ReportObject::Barcode) {
@@ -1496,6 +1525,46 @@ void ReportDesigner::setFrameSide(ReportFrame::Side side, double width, const QC
         f.sideWidths[index] = width < 0 ? -1 : qMin(width, 100.0);
         f.sideColors[index] = color;
     });
+}
+
+void ReportDesigner::setFrameSide(ReportFrame::Side side, double width, const QColor &color,
+                                  int lineStyle)
+{
+    const Selection s = fSelection;
+    int index = -1;
+    for (int i = 0; i < 4; ++i)
+        if (side == (1 << i))
+            index = i;
+    if (!selectedObject() || index < 0)
+        return;
+    change(QStringLiteral("Çerçeve kenarı"), [&](ReportTemplate &t) {
+        ReportPage &page = t.pages[s.page];
+        ReportFrame &f = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object].frame;
+        f.sides |= side;
+        f.sideWidths[index] = width < 0 ? -1 : qMin(width, 100.0);
+        f.sideColors[index] = color;
+        f.sideStyles[index]
+            = lineStyle >= ReportFrame::Solid && lineStyle <= ReportFrame::DashDot ? lineStyle : -1;
+    });
+}
+
+bool ReportDesigner::setParameters(const QList<ReportParameter> &parameters, QString *error)
+{
+    QString why;
+    if (!ReportParameterEditor::validate(parameters, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    change(QStringLiteral("Parametreler"), [&](ReportTemplate &t) { t.parameters = parameters; });
+    return true;
+}
+
+void ReportDesigner::editParameters()
+{
+    ReportParameterEditor editor(fTemplate.parameters, this);
+    if (editor.exec() == QDialog::Accepted)
+        setParameters(editor.parameters());
 }
 
 void ReportDesigner::execModal()

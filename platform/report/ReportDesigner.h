@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <optional>
 
+class FrameSidesEditor;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -121,6 +122,14 @@ public:
     void setFrame(int sides, double width, ReportFrame::LineStyle style, const QColor &color);
     // One side's own width (pixels; -1: the frame's) and colour (invalid: the frame's).
     void setFrameSide(ReportFrame::Side side, double width, const QColor &color);
+    // The same with the side's own line (a ReportFrame::LineStyle; -1: the frame's).
+    void setFrameSide(ReportFrame::Side side, double width, const QColor &color, int lineStyle);
+
+    // The report's parameters (asked in its parameter dialog before preparation), replaced
+    // in one undoable step; a list with a nameless, doubled or unusable entry is refused.
+    bool setParameters(const QList<ReportParameter> &parameters, QString *error = nullptr);
+    // The parameter editor on the report's parameters.
+    void editParameters();
 
     // Shows the designer as a modal window and returns when the user closes it.
     void execModal();
@@ -172,7 +181,8 @@ private:
     QCheckBox *fSideLeft, *fSideTop, *fSideRight, *fSideBottom;
     QDoubleSpinBox *fFrameWidth;
     QComboBox *fFrameStyle;
-    QComboBox *fAddOnType; // barcode symbology or chart type
+    FrameSidesEditor *fSideLooks; // each side's own width, line and colour
+    QComboBox *fAddOnType;        // barcode symbology or chart type
     QLineEdit *fSource, *fRowField, *fColumnField, *fValueField;
     QTabBar *fPages;
     int fCurrentPage = -1;

@@ -8,6 +8,7 @@
 #include "platform/report/AddOnObjects.h"
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/MemoExpression.h"
+#include "platform/report/PageCache.h"
 
 #include <QFontMetricsF>
 #include <cmath>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr double MmPerPixel = 25.4 / 96.0;
-const QChar TotalPagesMark(0xE000); // stands for the page count until it is known
+const QChar TotalPagesMark(PageCache::TotalPagesMark); // the page count until it is known
 
 struct Aggregate
 {
@@ -119,7 +120,18 @@ private:
     int line = 0;
 
     PreparedReport *result = nullptr;
-    QList<QPair<int, int>> totalPageItems; // page index, item index
+    QList<QPair<int, int>> totalPageItems; // page number from 0, item index
+    // With a file cache, finished pages leave `result` for the cache as each new one starts.
+    PageCache *cache = nullptr;
+    int cachedPages = 0; // pages already in the cache
+    QString cacheError;
+
+public:
+    void useCache(PageCache *c) { cache = c; }
+
+private:
+    int pageNumber() const { return cachedPages + int(result->pages.size()); }
+    bool flushPages();
     double originX = 0;
     double cursorY = 0;
 };
@@ -265,7 +277,7 @@ QString Layout::evaluate(const CompiledObject &c, bool &needsTotal) const
             out += timeText;
             break;
         case MemoExpression::Segment::Page:
-            out += QString::number(result->pages.size());
+            out += QString::number(pageNumber());
             break;
         case MemoExpression::Segment::TotalPages:
             out += TotalPagesMark;
@@ -356,7 +368,7 @@ void Layout::printObject(const CompiledObject &c, double x, double y, double hei
     PreparedPage &page = result->pages.last();
     page.items.append(std::move(item));
     if (needsTotal)
-        totalPageItems.append({int(result->pages.size()) - 1, int(page.items.size()) - 1});
+        totalPageItems.append({pageNumber() - 1, int(page.items.size()) - 1});
 }
 
 // A growing memo is as tall as its text wrapped at its width; the band grows to hold the
@@ -416,9 +428,33 @@ void Layout::printBand(const CompiledBand &band, double y, const BandSize *size)
     }
 }
 
+bool Layout::flushPages()
+{
+    if (!cache || !cacheError.isEmpty())
+        return cacheError.isEmpty();
+    for (qsizetype i = 0; i < result->pages.size(); ++i) {
+        const int number = cachedPages + int(i);
+        QList<int> totals;
+        for (const auto &[pageIndex, itemIndex] : std::as_const(totalPageItems))
+            if (pageIndex == number)
+                totals.append(itemIndex);
+        if (!cache->append(result->pages.at(i), totals)) {
+            cacheError = cache->errorString();
+            return false;
+        }
+    }
+    cachedPages += int(result->pages.size());
+    result->pages.clear();
+    totalPageItems.erase(std::remove_if(totalPageItems.begin(), totalPageItems.end(),
+                                        [&](const auto &t) { return t.first < cachedPages; }),
+                         totalPageItems.end());
+    return true;
+}
+
 void Layout::newPage(const ReportPage &page, const QList<CompiledObject> &pageObjects,
                      const CompiledBand *header)
 {
+    flushPages();
     result->pages.append(PreparedPage{QSizeF(page.pageWidth(), page.pageHeight()), {}});
     originX = page.marginLeft;
     cursorY = page.marginTop;
@@ -528,6 +564,7 @@ bool Layout::run(PreparedReport &out, QString *error)
         };
         if (title && !titlePrinted) {
             // The title comes first on the first page, above the page header.
+            flushPages();
             result->pages.append(PreparedPage{QSizeF(page.pageWidth(), page.pageHeight()), {}});
             originX = page.marginLeft;
             cursorY = page.marginTop;
@@ -566,6 +603,8 @@ bool Layout::run(PreparedReport &out, QString *error)
                         a.max = qMax(a.max, v);
                     }
                 }
+                if (!cacheError.isEmpty())
+                    break;
                 const BandSize size = measure(*m, footerTop - firstY);
                 room(size.height, true);
                 printBand(*m, cursorY, &size);
@@ -583,6 +622,14 @@ bool Layout::run(PreparedReport &out, QString *error)
             cursorY += size.height;
         }
         finishPage();
+    }
+    if (cache) {
+        // The cache puts the page count in place of the marks when pages are read back.
+        if (!flushPages()) {
+            *error = cacheError;
+            return false;
+        }
+        return true;
     }
     const QString total = QString::number(result->pages.size());
     for (const auto &[pageIndex, itemIndex] : totalPageItems) {
@@ -632,5 +679,28 @@ bool ReportEngine::prepare(QString *error)
         return false;
     }
     fPrepared = std::move(out);
+    return true;
+}
+
+bool ReportEngine::prepareToCache(PageCache &cache, QString *error)
+{
+    fPrepared = PreparedReport();
+    cache.clear();
+    if (!cache.isOpen()) {
+        if (error)
+            *error = QStringLiteral("Rapor hazırlanamadı: %1").arg(cache.errorString());
+        return false;
+    }
+    const QDateTime now = fNow.isValid() ? fNow : QDateTime::currentDateTime();
+    Layout layout(fTemplate, fDatasets, fVariables, fLocale, now);
+    layout.useCache(&cache);
+    PreparedReport out;
+    QString why;
+    if (!layout.run(out, &why)) {
+        cache.clear();
+        if (error)
+            *error = QStringLiteral("Rapor hazırlanamadı: %1").arg(why);
+        return false;
+    }
     return true;
 }

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QLocale>
 
+class PageCache;
+
 class ReportEngine
 {
 public:
@@ -34,6 +36,11 @@ public:
     // report is empty and *error holds a Turkish message.
     bool prepare(QString *error = nullptr);
     const PreparedReport &prepared() const { return fPrepared; }
+    // Lays the template out into the file cache `cache` (emptied first): each page goes to
+    // the cache's file as soon as the next one starts, so a long report never holds all its
+    // pages in memory; prepared() stays empty. On failure the cache is empty and *error
+    // holds a Turkish message.
+    bool prepareToCache(PageCache &cache, QString *error = nullptr);
 
 private:
     ReportTemplate fTemplate;

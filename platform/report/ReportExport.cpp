@@ -1,13 +1,16 @@
 // Export filters. PDF and pictures are painted by PageRenderer; the text formats read the
-// prepared texts row by row.
+// prepared texts row by row. Every filter reads the pages one at a time, from memory or
+// from the page cache, and streams what it writes.
 #include "platform/report/ReportExport.h"
 
 #include "platform/report/ExportFilters.h"
 
 #include "platform/image/GifWriter.h"
+#include "platform/report/PageCache.h"
 #include "platform/report/PageRenderer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSize>
@@ -40,7 +43,9 @@ QString pagePath(const QString &path, int page, int pages)
     return QStringLiteral("%1_%2.%3").arg(base).arg(page + 1).arg(fi.suffix());
 }
 
-bool writePdf(const PreparedReport &report, const QString &path, QString *error,
+using ExportFilters::Pages;
+
+bool writePdf(const Pages &report, const QString &path, QString *error,
               const ReportExport::Options &o, QStringList *written)
 {
     QPdfWriter pdf(path);
@@ -50,8 +55,8 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
     pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
     const double dotsPerMm = pdf.resolution() / 25.4;
     QPainter painter;
-    for (int i = 0; i < report.pages.size(); ++i) {
-        const PreparedPage &page = report.pages.at(i);
+    for (int i = 0; i < report.count; ++i) {
+        const PreparedPage page = report.page(i);
         pdf.setPageSize(QPageSize(page.size, QPageSize::Millimeter));
         if (i == 0) {
             if (!painter.begin(&pdf))
@@ -60,7 +65,7 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
             pdf.newPage();
         }
         PageRenderer::paint(painter, page, dotsPerMm);
-        if (!progress(o, i + 1, int(report.pages.size()))) {
+        if (!progress(o, i + 1, report.count)) {
             painter.end();
             return fail(error, QStringLiteral("Dışa aktarma iptal edildi."));
         }
@@ -72,13 +77,13 @@ bool writePdf(const PreparedReport &report, const QString &path, QString *error,
     return true;
 }
 
-bool writeImages(const PreparedReport &report, const char *format, const QString &path,
-                 QString *error, const ReportExport::Options &o, QStringList *written)
+bool writeImages(const Pages &report, const char *format, const QString &path, QString *error,
+                 const ReportExport::Options &o, QStringList *written)
 {
-    const int pages = int(report.pages.size());
+    const int pages = report.count;
     for (int i = 0; i < pages; ++i) {
         const QString file = pagePath(path, i, pages);
-        const QImage image = PageRenderer::toImage(report.pages.at(i), o.dpi);
+        const QImage image = PageRenderer::toImage(report.page(i), o.dpi);
         if (qstrcmp(format, "gif") == 0) {
             const QByteArray gif = GifWriter::encode(image);
             QSaveFile out(file);
@@ -100,16 +105,6 @@ bool writeImages(const PreparedReport &report, const char *format, const QString
     return true;
 }
 
-bool saveBytes(const QString &path, const QByteArray &bytes, QString *error, QStringList *written)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
-    if (written)
-        *written << path;
-    return true;
-}
-
 QString csvCell(const QString &text)
 {
     // Quoted only where the separator, a quote or a line break would break the row.
@@ -126,18 +121,22 @@ QString cssColor(const QColor &c)
     return c.name(QColor::HexRgb);
 }
 
-QString html(const PreparedReport &report, const QString &title)
+QString htmlHead(const QString &title)
 {
-    QString out;
-    out += QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n"
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n"
                           "<title>%1</title>\n<style>\n"
                           ".page{position:relative;background:#fff;margin:8px auto;"
                           "box-shadow:0 0 4px #888;overflow:hidden}\n"
                           ".page div{position:absolute;overflow:hidden;box-sizing:border-box}\n"
                           "body{background:#ddd}\n</style>\n</head>\n<body>\n")
-               .arg(title.toHtmlEscaped());
+        .arg(title.toHtmlEscaped());
+}
+
+QString htmlPage(const PreparedPage &page)
+{
+    QString out;
     const auto mm = [](double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); };
-    for (const PreparedPage &page : report.pages) {
+    {
         out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                    .arg(mm(page.size.width()), mm(page.size.height()));
         for (const PreparedItem &item : page.items) {
@@ -148,16 +147,19 @@ QString html(const PreparedReport &report, const QString &title)
                 style += QStringLiteral("background:%1;").arg(cssColor(item.fill));
             const ReportFrame &f = item.frame;
             const int sides = item.kind == PreparedItem::Box ? int(ReportFrame::All) : f.sides;
-            const QLatin1String line(f.style == ReportFrame::Dash  ? "dashed"
-                                     : f.style == ReportFrame::Dot ? "dotted"
-                                                                   : "solid");
+            const auto line = [&f](int side) {
+                const ReportFrame::LineStyle s = f.styleOf(side);
+                return QLatin1String(s == ReportFrame::Dash  ? "dashed"
+                                     : s == ReportFrame::Dot ? "dotted"
+                                                             : "solid");
+            };
             static const char *const sideNames[] = {"left", "top", "right", "bottom"};
             for (int side = 0; side < 4; ++side)
                 if (sides & (1 << side))
                     style += QStringLiteral("border-%1:%2px %3 %4;")
                                  .arg(QLatin1String(sideNames[side]))
                                  .arg(f.widthOf(side))
-                                 .arg(line)
+                                 .arg(line(side))
                                  .arg(cssColor(f.colorOf(side)));
             if (item.kind == PreparedItem::Line) {
                 style += QStringLiteral("border-top:%1px solid %2;")
@@ -204,24 +206,105 @@ QString html(const PreparedReport &report, const QString &title)
         }
         out += QStringLiteral("</div>\n");
     }
-    out += QStringLiteral("</body>\n</html>\n");
     return out;
 }
 
-QString plainText(const PreparedReport &report)
+QString plainTextPage(const Pages &report, int p)
 {
     QString out;
-    for (int p = 0; p < report.pages.size(); ++p) {
-        if (p > 0)
-            out += QLatin1Char('\f');
-        for (const QStringList &row : ReportExport::rows(report.pages.at(p))) {
-            QStringList cells;
-            for (const QString &c : row)
-                cells << QString(c).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-        }
+    if (p > 0)
+        out += QLatin1Char('\f');
+    for (const QStringList &row : report.rows(p)) {
+        QStringList cells;
+        for (const QString &c : row)
+            cells << QString(c).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return out;
+}
+
+QString csvPage(const Pages &report, int p)
+{
+    QString out;
+    for (const QStringList &row : report.rows(p)) {
+        QStringList cells;
+        for (const QString &c : row)
+            cells << csvCell(c);
+        out += cells.join(QLatin1Char(';')) + QLatin1String("\r\n");
+    }
+    return out;
+}
+
+// A text file written page by page: `head`, each page's text, `tail`, all in UTF-8.
+bool writeTextPages(const Pages &report, const QString &path, QString *error,
+                    const ReportExport::Options &o, QStringList *written, const QString &head,
+                    const std::function<QString(int)> &pageText, const QString &tail)
+{
+    return ExportFilters::streamTo(path, error, written, [&](QIODevice &file) {
+        const auto put = [&](const QString &text) {
+            const QByteArray bytes = text.toUtf8();
+            return file.write(bytes) == bytes.size()
+                   || fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+        };
+        if (!put(head))
+            return false;
+        for (int p = 0; p < report.count; ++p) {
+            if (!put(pageText(p)))
+                return false;
+            if (!progress(o, p + 1, report.count))
+                return fail(error, QStringLiteral("Dışa aktarma iptal edildi."));
+        }
+        return put(tail);
+    });
+}
+
+bool writePages(const Pages &report, ReportExport::Format format, const QString &path,
+                QString *error, const ReportExport::Options &options, QStringList *written)
+{
+    using ReportExport::Format;
+    if (report.count == 0)
+        return fail(error, QStringLiteral("Dışa aktarılacak hazır rapor yok."));
+    switch (format) {
+    case Format::Pdf:
+        return writePdf(report, path, error, options, written);
+    case Format::Png:
+        return writeImages(report, "png", path, error, options, written);
+    case Format::Jpeg:
+        return writeImages(report, "jpeg", path, error, options, written);
+    case Format::Bmp:
+        return writeImages(report, "bmp", path, error, options, written);
+    case Format::Tiff:
+        return writeImages(report, "tiff", path, error, options, written);
+    case Format::Gif:
+        return writeImages(report, "gif", path, error, options, written);
+    case Format::Html:
+        return writeTextPages(
+            report, path, error, options, written, htmlHead(options.title),
+            [&](int p) { return htmlPage(report.page(p)); }, QStringLiteral("</body>\n</html>\n"));
+    case Format::Csv:
+        return writeTextPages(
+            report, path, error, options, written, QString(),
+            [&](int p) { return csvPage(report, p); }, QString());
+    case Format::Text:
+        return writeTextPages(
+            report, path, error, options, written, QString(),
+            [&](int p) { return plainTextPage(report, p); }, QString());
+    case Format::Odt:
+        return ExportFilters::writeOdt(report, path, error, options, written);
+    case Format::Xlsx:
+        return ExportFilters::writeXlsx(report, path, error, options, written);
+    case Format::Ods:
+        return ExportFilters::writeOds(report, path, error, options, written);
+    case Format::ExcelXml:
+        return ExportFilters::writeExcelXml(report, path, error, options, written);
+    case Format::Rtf:
+        return ExportFilters::writeRtf(report, path, error, options, written);
+    case Format::Dbf:
+        return ExportFilters::writeDbf(report, path, error, options, written);
+    case Format::DotMatrix:
+        return ExportFilters::writeDotMatrix(report, path, error, options, written);
+    }
+    return fail(error, QStringLiteral("Bilinmeyen dışa aktarma biçimi."));
 }
 
 } // namespace
@@ -255,62 +338,34 @@ QList<QStringList> rows(const PreparedPage &page)
 bool write(const PreparedReport &report, Format format, const QString &path, QString *error,
            const Options &options, QStringList *written)
 {
-    if (report.isEmpty())
-        return fail(error, QStringLiteral("Dışa aktarılacak hazır rapor yok."));
-    switch (format) {
-    case Format::Pdf:
-        return writePdf(report, path, error, options, written);
-    case Format::Png:
-        return writeImages(report, "png", path, error, options, written);
-    case Format::Jpeg:
-        return writeImages(report, "jpeg", path, error, options, written);
-    case Format::Bmp:
-        return writeImages(report, "bmp", path, error, options, written);
-    case Format::Tiff:
-        return writeImages(report, "tiff", path, error, options, written);
-    case Format::Gif:
-        return writeImages(report, "gif", path, error, options, written);
-    case Format::Html:
-        return saveBytes(path, html(report, options.title).toUtf8(), error, written);
-    case Format::Csv: {
-        QString out;
-        for (const PreparedPage &page : report.pages)
-            for (const QStringList &row : rows(page)) {
-                QStringList cells;
-                for (const QString &c : row)
-                    cells << csvCell(c);
-                out += cells.join(QLatin1Char(';')) + QLatin1String("\r\n");
-            }
-        return saveBytes(path, out.toUtf8(), error, written);
+    const Pages pages{int(report.pages.size()), [&report](int i) { return report.pages.at(i); }};
+    return writePages(pages, format, path, error, options, written);
+}
+
+bool write(const PageCache &cache, Format format, const QString &path, QString *error,
+           const Options &options, QStringList *written)
+{
+    // A page the cache cannot give back (its file damaged or cut short) reads as a page of
+    // no size: the export then fails and what it wrote is removed, rather than a file with
+    // empty pages passing for the report.
+    bool unreadable = false;
+    const Pages pages{cache.count(), [&cache, &unreadable](int i) {
+                          PreparedPage page = cache.page(i);
+                          unreadable = unreadable || page.size.isEmpty();
+                          return page;
+                      }};
+    QStringList files;
+    const bool ok = writePages(pages, format, path, error, options, &files);
+    if (ok && unreadable) {
+        for (const QString &file : std::as_const(files))
+            QFile::remove(file);
+        return fail(
+            error,
+            QStringLiteral("Sayfa önbelleği okunamadı; dosya yazılmadı: %1").arg(cache.fileName()));
     }
-    case Format::Text:
-        return saveBytes(path, plainText(report).toUtf8(), error, written);
-    case Format::Odt:
-    case Format::Xlsx:
-    case Format::Ods:
-    case Format::ExcelXml:
-    case Format::Rtf:
-    case Format::Dbf: {
-        ExportFilters::PageRows pages;
-        pages.reserve(report.pages.size());
-        for (const PreparedPage &page : report.pages)
-            pages.append(rows(page));
-        if (format == Format::Xlsx)
-            return ExportFilters::writeXlsx(pages, path, error, options, written);
-        if (format == Format::Odt)
-            return ExportFilters::writeOdt(pages, path, error, options, written);
-        if (format == Format::Ods)
-            return ExportFilters::writeOds(pages, path, error, options, written);
-        if (format == Format::ExcelXml)
-            return ExportFilters::writeExcelXml(pages, path, error, options, written);
-        if (format == Format::Rtf)
-            return ExportFilters::writeRtf(pages, path, error, options, written);
-        return ExportFilters::writeDbf(pages, path, error, options, written);
-    }
-    case Format::DotMatrix:
-        return ExportFilters::writeDotMatrix(report, path, error, options, written);
-    }
-    return fail(error, QStringLiteral("Bilinmeyen dışa aktarma biçimi."));
+    if (written)
+        *written << files;
+    return ok;
 }
 
 QString suffix(Format format)

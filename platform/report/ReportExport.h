@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class PageCache;
+
 namespace ReportExport {
 
 enum class Format {
@@ -48,6 +50,10 @@ struct Options
 // one-page report and "<name>_<n>.<suffix>" for each page n otherwise. The files written
 // are added to *written. On failure *error holds a Turkish message.
 bool write(const PreparedReport &report, Format format, const QString &path, QString *error,
+           const Options &options = {}, QStringList *written = nullptr);
+// The same from the pages of a file cache, read one at a time: a long report is exported
+// without holding its pages in memory.
+bool write(const PageCache &cache, Format format, const QString &path, QString *error,
            const Options &options = {}, QStringList *written = nullptr);
 
 // File suffix without the dot ("pdf"), the Turkish filter text of the file dialog, and the

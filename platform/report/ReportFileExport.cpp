@@ -1,6 +1,7 @@
 // File dialog, overwrite question and progress around ReportExport::write.
 #include "platform/report/ReportFileExport.h"
 
+#include "platform/report/PageCache.h"
 #include "platform/report/ReportErrorDialog.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,87 @@ std::function<QString(const QString &)> &fileQuestion()
 {
     static std::function<QString(const QString &)> q;
     return q;
+}
+
+std::function<QString(const QStringList &, QString *)> &exportFileQuestion()
+{
+    static std::function<QString(const QStringList &, QString *)> q;
+    return q;
+}
+
+std::function<void(QProgressDialog *)> &progressWatcher()
+{
+    static std::function<void(QProgressDialog *)> w;
+    return w;
+}
+
+bool mayOverwrite(const QString &path, QWidget *parent);
+
+// Writes with a progress dialog that offers "İptal"; it shows once the export has run for
+// half a second, so short exports do not flash it. Errors go to the error dialog.
+bool writeWithProgress(int pages,
+                       const std::function<bool(const ReportExport::Options &, QString *)> &write,
+                       const QString &path, bool askBeforeOverwrite, QWidget *parent,
+                       const ReportExport::Options &options)
+{
+    if (askBeforeOverwrite && QFileInfo::exists(path) && !mayOverwrite(path, parent))
+        return false;
+    QProgressDialog progress(QStringLiteral("Dışa aktarılıyor…"), QStringLiteral("İptal"), 0, pages,
+                             parent);
+    progress.setWindowTitle(QStringLiteral("Dışa Aktar"));
+    progress.setAccessibleName(QStringLiteral("Dışa Aktar"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    ReportExport::Options o = options;
+    o.progress = [&](int done, int total) {
+        progress.setLabelText(
+            QStringLiteral("Dışa aktarılıyor: sayfa %1 / %2").arg(done).arg(total));
+        progress.setValue(done);
+        if (progressWatcher())
+            progressWatcher()(&progress);
+        return (!options.progress || options.progress(done, total)) && !progress.wasCanceled();
+    };
+    QString error;
+    if (!write(o, &error)) {
+        // A cancel the user asked for is not an error to show. (Closing the dialog would
+        // count as a cancel, so it is only hidden.)
+        const bool userCancelled = progress.wasCanceled();
+        progress.hide();
+        if (!userCancelled)
+            ReportErrorDialog::show(parent, error);
+        return false;
+    }
+    return true;
+}
+
+// Asks for the file of an export; the chosen filter or the path's suffix gives the format.
+QString askExportFile(const QList<ReportExport::Format> &formats, QWidget *parent,
+                      ReportExport::Format *format)
+{
+    QStringList filters;
+    for (ReportExport::Format f : formats)
+        filters << ReportExport::filterText(f);
+    QString chosen;
+    // The dialog's own overwrite question is off: ours follows the caller's wish.
+    const QString path
+        = exportFileQuestion()
+              ? exportFileQuestion()(filters, &chosen)
+              : QFileDialog::getSaveFileName(parent, QStringLiteral("Dışa Aktar"), QString(),
+                                             filters.join(QStringLiteral(";;")), &chosen,
+                                             QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return QString();
+    const auto bySuffix = ReportExport::formatForSuffix(QFileInfo(path).suffix());
+    const qsizetype index = filters.indexOf(chosen);
+    *format = formats.value(index < 0 ? 0 : index);
+    QString target = path;
+    if (bySuffix && formats.contains(*bySuffix))
+        *format = *bySuffix;
+    else if (QFileInfo(path).suffix().isEmpty())
+        target += QLatin1Char('.') + ReportExport::suffix(*format);
+    return target;
 }
 
 const QList<ReportExport::Format> &pictureFormats()
@@ -117,47 +199,39 @@ namespace ReportFileExport {
 bool exportTo(const PreparedReport &report, ReportExport::Format format, const QString &path,
               bool askBeforeOverwrite, QWidget *parent, const ReportExport::Options &options)
 {
-    if (askBeforeOverwrite && QFileInfo::exists(path) && !mayOverwrite(path, parent))
-        return false;
-    QProgressDialog progress(QStringLiteral("Dışa aktarılıyor…"), QStringLiteral("İptal"), 0,
-                             int(report.pages.size()), parent);
-    progress.setWindowTitle(QStringLiteral("Dışa Aktar"));
-    progress.setMinimumDuration(500);
-    ReportExport::Options o = options;
-    o.progress = [&](int done, int total) {
-        progress.setValue(done);
-        return (!options.progress || options.progress(done, total)) && !progress.wasCanceled();
-    };
-    QString error;
-    if (!ReportExport::write(report, format, path, &error, o)) {
-        ReportErrorDialog::show(parent, error);
-        return false;
-    }
-    return true;
+    return writeWithProgress(
+        int(report.pages.size()),
+        [&](const ReportExport::Options &o, QString *error) {
+            return ReportExport::write(report, format, path, error, o);
+        },
+        path, askBeforeOverwrite, parent, options);
+}
+
+bool exportTo(const PageCache &cache, ReportExport::Format format, const QString &path,
+              bool askBeforeOverwrite, QWidget *parent, const ReportExport::Options &options)
+{
+    return writeWithProgress(
+        cache.count(),
+        [&](const ReportExport::Options &o, QString *error) {
+            return ReportExport::write(cache, format, path, error, o);
+        },
+        path, askBeforeOverwrite, parent, options);
 }
 
 bool exportWithDialog(const PreparedReport &report, const QList<ReportExport::Format> &formats,
                       bool askBeforeOverwrite, QWidget *parent)
 {
-    QStringList filters;
-    for (ReportExport::Format f : formats)
-        filters << ReportExport::filterText(f);
-    QString chosen;
-    // The dialog's own overwrite question is off: ours follows the caller's wish.
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("Dışa Aktar"),
-                                                      QString(), filters.join(QStringLiteral(";;")),
-                                                      &chosen, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty())
-        return false;
-    const auto bySuffix = ReportExport::formatForSuffix(QFileInfo(path).suffix());
-    const qsizetype index = filters.indexOf(chosen);
-    ReportExport::Format format = formats.value(index < 0 ? 0 : index);
-    QString target = path;
-    if (bySuffix && formats.contains(*bySuffix))
-        format = *bySuffix;
-    else if (QFileInfo(path).suffix().isEmpty())
-        target += QLatin1Char('.') + ReportExport::suffix(format);
-    return exportTo(report, format, target, askBeforeOverwrite, parent);
+    ReportExport::Format format = ReportExport::Format::Pdf;
+    const QString target = askExportFile(formats, parent, &format);
+    return !target.isEmpty() && exportTo(report, format, target, askBeforeOverwrite, parent);
+}
+
+bool exportWithDialog(const PageCache &cache, const QList<ReportExport::Format> &formats,
+                      bool askBeforeOverwrite, QWidget *parent)
+{
+    ReportExport::Format format = ReportExport::Format::Pdf;
+    const QString target = askExportFile(formats, parent, &format);
+    return !target.isEmpty() && exportTo(cache, format, target, askBeforeOverwrite, parent);
 }
 
 bool exportPicture(const PreparedReport &report, QWidget *parent, const PictureOptions &initial)
@@ -190,6 +264,16 @@ void setPictureOptionsQuestion(
 void setFileQuestion(std::function<QString(const QString &)> q)
 {
     fileQuestion() = std::move(q);
+}
+
+void setExportFileQuestion(std::function<QString(const QStringList &, QString *)> q)
+{
+    exportFileQuestion() = std::move(q);
+}
+
+void setProgressWatcher(std::function<void(QProgressDialog *)> watcher)
+{
+    progressWatcher() = std::move(watcher);
 }
 
 void setOverwriteQuestion(std::function<bool(const QString &)> q)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class PageCache;
+class QProgressDialog;
 class QWidget;
 
 namespace ReportFileExport {
@@ -21,6 +23,13 @@ bool exportTo(const PreparedReport &report, ReportExport::Format format, const Q
               const ReportExport::Options &options = {});
 // Asks for the file with the filters of `formats`, then exports as exportTo does.
 bool exportWithDialog(const PreparedReport &report, const QList<ReportExport::Format> &formats,
+                      bool askBeforeOverwrite, QWidget *parent = nullptr);
+// The same two from the pages of a file cache. The progress dialog (with "İptal") shows
+// while a long export runs, in every form of the export.
+bool exportTo(const PageCache &cache, ReportExport::Format format, const QString &path,
+              bool askBeforeOverwrite, QWidget *parent = nullptr,
+              const ReportExport::Options &options = {});
+bool exportWithDialog(const PageCache &cache, const QList<ReportExport::Format> &formats,
                       bool askBeforeOverwrite, QWidget *parent = nullptr);
 // The picture export's options: format (PNG, JPEG, BMP, TIFF, GIF), JPEG quality and
 // resolution, asked in a dialog before the file is chosen.
@@ -40,6 +49,13 @@ void setPictureOptionsQuestion(
     std::function<std::optional<PictureOptions>(const PictureOptions &)> question);
 // Tests choose the file themselves (nullptr restores the file dialog).
 void setFileQuestion(std::function<QString(const QString &filter)> question);
+// Tests choose the file of exportWithDialog themselves, with the filter text of the format
+// (the returned path's suffix, or else that filter, gives the format); nullptr restores the
+// file dialog.
+void setExportFileQuestion(std::function<QString(const QStringList &filters, QString *chosen)> q);
+// Tests watch the progress dialog of each export (nullptr: nobody watches): called after
+// each page with the dialog, which a test may cancel.
+void setProgressWatcher(std::function<void(QProgressDialog *)> watcher);
 // Tests answer the overwrite question themselves (nullptr restores the message box).
 void setOverwriteQuestion(std::function<bool(const QString &path)> question);
 

@@ -31,17 +31,24 @@ struct ReportFrame
     double width = 1;
     QColor color = Qt::black;
     LineStyle style = Solid;
-    // Per side (left, top, right, bottom): a width of -1 and an invalid colour take the
-    // frame's own.
+    // Per side (left, top, right, bottom): a width of -1, an invalid colour and a line of -1
+    // take the frame's own.
     std::array<double, 4> sideWidths{-1, -1, -1, -1};
     std::array<QColor, 4> sideColors{};
+    std::array<int, 4> sideStyles{-1, -1, -1, -1};
 
     double widthOf(int side) const { return sideWidths[side] >= 0 ? sideWidths[side] : width; }
     QColor colorOf(int side) const { return sideColors[side].isValid() ? sideColors[side] : color; }
+    LineStyle styleOf(int side) const
+    {
+        return sideStyles[side] >= Solid && sideStyles[side] <= DashDot
+                   ? LineStyle(sideStyles[side])
+                   : style;
+    }
     bool hasSideLooks() const
     {
         for (int i = 0; i < 4; ++i)
-            if (sideWidths[i] >= 0 || sideColors[i].isValid())
+            if (sideWidths[i] >= 0 || sideColors[i].isValid() || sideStyles[i] >= 0)
                 return true;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include "platform/report/MailExport.h"
+#include "platform/report/PageCache.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportErrorDialog.h"
 #include "platform/report/ReportExport.h"
@@ -56,6 +57,23 @@ private:
 ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     : QMainWindow(parent)
     , fReport(report)
+{
+    build();
+}
+
+ReportPreview::ReportPreview(std::shared_ptr<const PageCache> cache, QWidget *parent)
+    : QMainWindow(parent)
+    , fCache(std::move(cache))
+{
+    build();
+}
+
+int ReportPreview::pageCount() const
+{
+    return fCache ? fCache->count() : int(fReport.pages.size());
+}
+
+void ReportPreview::build()
 {
     setWindowTitle(QStringLiteral("Önizleme"));
     auto *bar = addToolBar(QStringLiteral("Önizleme"));
@@ -124,7 +142,14 @@ void ReportPreview::setZoom(double zoom)
 void ReportPreview::updateState()
 {
     const double dotsPerMm = fZoom * logicalDpiX() / 25.4;
-    fPageWidget->setPage(pageCount() ? &fReport.pages.at(fPage) : nullptr, dotsPerMm);
+    const PreparedPage *page = nullptr;
+    if (fCache && pageCount()) {
+        fShown = fCache->page(fPage);
+        page = &fShown;
+    } else if (pageCount()) {
+        page = &fReport.pages.at(fPage);
+    }
+    fPageWidget->setPage(page, dotsPerMm);
     fPageLabel->setText(
         QStringLiteral(" Sayfa %1 / %2 ").arg(pageCount() ? fPage + 1 : 0).arg(pageCount()));
     fFirst->setEnabled(fPage > 0);
@@ -157,25 +182,32 @@ void ReportPreview::print()
         printer.setFromTo(fPage + 1, fPage + 1);
     }
     QString error;
-    if (!ReportPrinter::print(printer, fReport, &error))
+    if (!(fCache ? ReportPrinter::print(printer, *fCache, &error)
+                 : ReportPrinter::print(printer, fReport, &error)))
         ReportErrorDialog::show(this, error);
 }
 
 void ReportPreview::exportReport()
 {
-    // The export filters of the preview overwrite without asking.
-    ReportFileExport::exportWithDialog(fReport, ReportExport::allFormats(), false, this);
+    // The export filters of the preview overwrite without asking and show their progress.
+    if (fCache)
+        ReportFileExport::exportWithDialog(*fCache, ReportExport::allFormats(), false, this);
+    else
+        ReportFileExport::exportWithDialog(fReport, ReportExport::allFormats(), false, this);
 }
 
 void ReportPreview::mailReport()
 {
+    // A mail attachment is made from the pages in memory (a cached report is read whole).
+    const PreparedReport cached = fCache ? fCache->toReport() : PreparedReport();
+    const PreparedReport &report = fCache ? cached : fReport;
     if (fMail) {
-        MailExport::run(fReport, *fMail, this);
+        MailExport::run(report, *fMail, this);
         return;
     }
     // Without settings from the caller, the user's own are used and kept for next time.
     MailSettings settings = MailSettings::loadForCurrentUser();
-    MailExport::run(fReport, settings, this);
+    MailExport::run(report, settings, this);
     settings.saveForCurrentUser();
 }
 

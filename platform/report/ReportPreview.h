@@ -6,7 +6,9 @@
 #include "platform/report/PreparedReport.h"
 
 #include <QMainWindow>
+#include <memory>
 
+class PageCache;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -18,9 +20,12 @@ class ReportPreview : public QMainWindow
     Q_OBJECT
 public:
     explicit ReportPreview(const PreparedReport &report, QWidget *parent = nullptr);
+    // A preview of the pages of a file cache: only the page shown is read into memory, and
+    // printing and the export filters read the pages one at a time.
+    explicit ReportPreview(std::shared_ptr<const PageCache> cache, QWidget *parent = nullptr);
 
     int currentPage() const { return fPage; } // 0-based
-    int pageCount() const { return int(fReport.pages.size()); }
+    int pageCount() const;
     double zoom() const { return fZoom; }
     QString pageText() const;
     // The page widget (tests grab it; it counts its paints).
@@ -43,9 +48,12 @@ public slots:
     void mailReport();
 
 private:
+    void build();
     void updateState();
 
     PreparedReport fReport;
+    std::shared_ptr<const PageCache> fCache; // when set, the pages come from here
+    PreparedPage fShown;                     // the page read from the cache
     int fPage = 0;
     double fZoom = 1.0;
     MailSettings *fMail = nullptr;

@@ -1,10 +1,12 @@
 #include "platform/report/ReportPrinter.h"
 
+#include "platform/report/PageCache.h"
 #include "platform/report/PageRenderer.h"
 
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <functional>
 
 namespace {
 
@@ -18,13 +20,10 @@ QPageLayout layoutOf(const PreparedPage &page)
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-} // namespace
-
-namespace ReportPrinter {
-
-bool print(QPrinter &printer, const PreparedReport &report, QString *error)
+// Prints the pages of `pageAt`, read one at a time.
+bool printPages(QPrinter &printer, int pages, const std::function<PreparedPage(int)> &pageAt,
+                QString *error)
 {
-    const int pages = int(report.pages.size());
     if (pages == 0) {
         if (error)
             *error = QStringLiteral("Yazdırılacak sayfa yok.");
@@ -44,7 +43,7 @@ bool print(QPrinter &printer, const PreparedReport &report, QString *error)
     printer.setFullPage(true);
     QPainter painter;
     for (int i = first; i <= last; ++i) {
-        const PreparedPage &page = report.pages.at(i);
+        const PreparedPage page = pageAt(i);
         printer.setPageLayout(layoutOf(page));
         if (i == first) {
             if (!painter.begin(&printer)) {
@@ -66,6 +65,22 @@ bool print(QPrinter &printer, const PreparedReport &report, QString *error)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+namespace ReportPrinter {
+
+bool print(QPrinter &printer, const PreparedReport &report, QString *error)
+{
+    return printPages(
+        printer, int(report.pages.size()), [&](int i) { return report.pages.at(i); }, error);
+}
+
+bool print(QPrinter &printer, const PageCache &cache, QString *error)
+{
+    return printPages(
+        printer, cache.count(), [&](int i) { return cache.page(i); }, error);
 }
 
 } // namespace ReportPrinter

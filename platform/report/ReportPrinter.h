@@ -4,6 +4,7 @@
 
 #include "platform/report/PreparedReport.h"
 
+class PageCache;
 class QPrinter;
 
 namespace ReportPrinter {
@@ -12,5 +13,7 @@ namespace ReportPrinter {
 // range chosen in the dialog is honoured (any other choice prints every page); copies are left to
 // the printer. On failure *error holds a Turkish message.
 bool print(QPrinter &printer, const PreparedReport &report, QString *error = nullptr);
+// The same from the pages of a file cache, read one at a time.
+bool print(QPrinter &printer, const PageCache &cache, QString *error = nullptr);
 
 } // namespace ReportPrinter

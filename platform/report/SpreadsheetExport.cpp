@@ -2,13 +2,16 @@
 // break between pages where the format has one); every cell holds the text as the report
 // shows it, so the sheet reads the same as the printed page.
 //   XLSX: libxlsxwriter (kept up, streams rows in its constant-memory mode);
-//   OpenDocument spreadsheet and text: our own content.xml in a libzip container;
-//   Excel XML: the XML spreadsheet of Excel 2002/2003, written directly.
+//   OpenDocument spreadsheet and text: our own content.xml, streamed to a temporary file
+//   beside the target, then put into a libzip container;
+//   Excel XML: the XML spreadsheet of Excel 2002/2003, streamed to the file.
 #include "platform/report/ExportFilters.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QXmlStreamWriter>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -80,28 +83,24 @@ void writeOdfText(QXmlStreamWriter &w, const QString &text)
 struct ZipEntry
 {
     const char *name;
-    QByteArray data;
-    bool store; // the mimetype entry comes first and uncompressed
+    QByteArray data; // or, when empty,
+    QString file;    // the file that holds the entry
+    bool store;      // the mimetype entry comes first and uncompressed
 };
 
-// The archive built in memory, so that a failure leaves no file behind.
-bool zipBytes(const QList<ZipEntry> &entries, QByteArray *out)
+// Writes the archive to `path`; false (and no file) on failure.
+bool zipTo(const QString &path, const QList<ZipEntry> &entries)
 {
-    zip_error_t ze;
-    zip_error_init(&ze);
-    zip_source_t *src = zip_source_buffer_create(nullptr, 0, 0, &ze);
-    if (!src)
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
         return false;
-    zip_t *za = zip_open_from_source(src, ZIP_TRUNCATE, &ze);
-    if (!za) {
-        zip_source_free(src);
-        zip_error_fini(&ze);
-        return false;
-    }
-    zip_source_keep(src);
     bool ok = true;
     for (const ZipEntry &e : entries) {
-        zip_source_t *s = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        zip_source_t *s
+            = e.file.isEmpty()
+                  ? zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0)
+                  : zip_source_file(za, QFile::encodeName(e.file).constData(), 0, -1);
         const zip_int64_t index = s ? zip_file_add(za, e.name, s, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (s)
@@ -113,29 +112,16 @@ bool zipBytes(const QList<ZipEntry> &entries, QByteArray *out)
                                  e.store ? 0 : 1);
     }
     if (!ok || zip_close(za) != 0) {
-        if (ok)
-            zip_discard(za);
-        zip_source_free(src);
-        zip_error_fini(&ze);
+        zip_discard(za);
+        QFile::remove(path);
         return false;
     }
-    zip_stat_t st;
-    ok = zip_source_open(src) == 0;
-    if (ok && zip_source_stat(src, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        out->resize(qsizetype(st.size));
-        ok = zip_source_read(src, out->data(), st.size) == zip_int64_t(st.size);
-    } else {
-        ok = false;
-    }
-    zip_source_close(src);
-    zip_source_free(src);
-    zip_error_fini(&ze);
-    return ok;
+    return true;
 }
 
 } // namespace
 
-bool writeXlsx(const PageRows &pages, const QString &path, QString *error,
+bool writeXlsx(const Pages &pages, const QString &path, QString *error,
                const ReportExport::Options &o, QStringList *written)
 {
     const QString failed = QStringLiteral("Excel dosyası yazılamadı: %1").arg(path);
@@ -152,10 +138,10 @@ bool writeXlsx(const PageRows &pages, const QString &path, QString *error,
     QList<lxw_row_t> breaks;
     lxw_row_t row = 0;
     bool ok = sheet != nullptr;
-    for (int p = 0; ok && p < pages.size(); ++p) {
+    for (int p = 0; ok && p < pages.count; ++p) {
         if (p > 0 && breaks.size() < 1000)
             breaks.append(row);
-        for (const QStringList &cells : pages.at(p)) {
+        for (const QStringList &cells : pages.rows(p)) {
             for (int c = 0; c < cells.size() && c < 16384; ++c) {
                 // A cell holds at most 32,767 characters.
                 const QByteArray text = cells.at(c).left(32767).toUtf8();
@@ -166,7 +152,7 @@ bool writeXlsx(const PageRows &pages, const QString &path, QString *error,
             if (++row >= 1048576)
                 break;
         }
-        if (ok && cancelled(o, p + 1, int(pages.size()), error)) {
+        if (ok && cancelled(o, p + 1, pages.count, error)) {
             workbook_close(book);
             QFile::remove(part);
             return false;
@@ -191,14 +177,19 @@ namespace {
 
 // An OpenDocument file of the rows: one sheet "Rapor" for the spreadsheet; a table per
 // page, each after a page break, for the text document.
-bool writeOdf(const PageRows &pages, bool spreadsheet, const QString &path, QString *error,
+bool writeOdf(const Pages &pages, bool spreadsheet, const QString &path, QString *error,
               const ReportExport::Options &o, QStringList *written)
 {
-    QByteArray content;
-    content.reserve(1 << 20);
+    const QString failed = QStringLiteral("OpenDocument dosyası yazılamadı: %1").arg(path);
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
+        return fail(error, failed);
+    // content.xml goes to a file beside the target while the pages are read, one at a time.
+    QTemporaryFile content(QFileInfo(path).dir().filePath(QStringLiteral(".kolvetra-XXXXXX")));
+    if (!content.open())
+        return fail(error, failed);
     qsizetype columns = 1;
-    for (const auto &rows : pages)
-        for (const QStringList &cells : rows)
+    for (int p = 0; p < pages.count; ++p)
+        for (const QStringList &cells : pages.rows(p))
             columns = qMax(columns, cells.size());
     {
         QXmlStreamWriter w(&content);
@@ -238,7 +229,7 @@ bool writeOdf(const PageRows &pages, bool spreadsheet, const QString &path, QStr
         };
         if (spreadsheet)
             startTable(QStringLiteral("Rapor"));
-        for (int p = 0; p < pages.size(); ++p) {
+        for (int p = 0; p < pages.count; ++p) {
             if (!spreadsheet) {
                 if (p > 0) {
                     w.writeEmptyElement(QStringLiteral("text:p"));
@@ -247,7 +238,7 @@ bool writeOdf(const PageRows &pages, bool spreadsheet, const QString &path, QStr
                 }
                 startTable(QStringLiteral("Sayfa %1").arg(p + 1));
             }
-            for (const QStringList &cells : pages.at(p)) {
+            for (const QStringList &cells : pages.rows(p)) {
                 w.writeStartElement(QStringLiteral("table:table-row"));
                 for (const QString &cell : cells) {
                     w.writeStartElement(QStringLiteral("table:table-cell"));
@@ -259,10 +250,14 @@ bool writeOdf(const PageRows &pages, bool spreadsheet, const QString &path, QStr
             }
             if (!spreadsheet)
                 w.writeEndElement();
-            if (cancelled(o, p + 1, int(pages.size()), error))
+            if (w.hasError())
+                return fail(error, failed);
+            if (cancelled(o, p + 1, pages.count, error))
                 return false;
         }
         w.writeEndDocument();
+        if (w.hasError() || !content.flush())
+            return fail(error, failed);
     }
     const QByteArray mime = spreadsheet ? "application/vnd.oasis.opendocument.spreadsheet"
                                         : "application/vnd.oasis.opendocument.text";
@@ -283,63 +278,68 @@ bool writeOdf(const PageRows &pages, bool spreadsheet, const QString &path, QStr
                               "<office:document-styles "
                               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
                               " office:version=\"1.2\"/>\n";
-    QByteArray bytes;
-    if (!zipBytes({{"mimetype", mime, true},
-                   {"META-INF/manifest.xml", manifest, false},
-                   {"styles.xml", styles, false},
-                   {"content.xml", content, false}},
-                  &bytes))
-        return fail(error, QStringLiteral("OpenDocument dosyası yazılamadı: %1").arg(path));
-    return saveBytes(path, bytes, error, written);
+    const QString part = partPath(path);
+    if (!zipTo(part, {{"mimetype", mime, {}, true},
+                      {"META-INF/manifest.xml", manifest, {}, false},
+                      {"styles.xml", styles, {}, false},
+                      {"content.xml", {}, content.fileName(), false}})
+        || !commitPart(part, path))
+        return fail(error, failed);
+    if (written)
+        *written << path;
+    return true;
 }
 
 } // namespace
 
-bool writeOds(const PageRows &pages, const QString &path, QString *error,
+bool writeOds(const Pages &pages, const QString &path, QString *error,
               const ReportExport::Options &o, QStringList *written)
 {
     return writeOdf(pages, true, path, error, o, written);
 }
 
-bool writeOdt(const PageRows &pages, const QString &path, QString *error,
+bool writeOdt(const Pages &pages, const QString &path, QString *error,
               const ReportExport::Options &o, QStringList *written)
 {
     return writeOdf(pages, false, path, error, o, written);
 }
 
-bool writeExcelXml(const PageRows &pages, const QString &path, QString *error,
+bool writeExcelXml(const Pages &pages, const QString &path, QString *error,
                    const ReportExport::Options &o, QStringList *written)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.writeStartDocument();
-    w.writeProcessingInstruction(QStringLiteral("mso-application"),
-                                 QStringLiteral("progid=\"Excel.Sheet\""));
-    w.writeStartElement(QStringLiteral("Workbook"));
-    w.writeDefaultNamespace(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"));
-    w.writeNamespace(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"),
-                     QStringLiteral("ss"));
-    w.writeStartElement(QStringLiteral("Worksheet"));
-    w.writeAttribute(QStringLiteral("ss:Name"), QStringLiteral("Rapor"));
-    w.writeStartElement(QStringLiteral("Table"));
-    for (int p = 0; p < pages.size(); ++p) {
-        for (const QStringList &cells : pages.at(p)) {
-            w.writeStartElement(QStringLiteral("Row"));
-            for (const QString &cell : cells) {
-                w.writeStartElement(QStringLiteral("Cell"));
-                w.writeStartElement(QStringLiteral("Data"));
-                w.writeAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
-                w.writeCharacters(cell);
-                w.writeEndElement();
+    return streamTo(path, error, written, [&](QIODevice &file) {
+        QXmlStreamWriter w(&file);
+        w.writeStartDocument();
+        w.writeProcessingInstruction(QStringLiteral("mso-application"),
+                                     QStringLiteral("progid=\"Excel.Sheet\""));
+        w.writeStartElement(QStringLiteral("Workbook"));
+        w.writeDefaultNamespace(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"));
+        w.writeNamespace(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"),
+                         QStringLiteral("ss"));
+        w.writeStartElement(QStringLiteral("Worksheet"));
+        w.writeAttribute(QStringLiteral("ss:Name"), QStringLiteral("Rapor"));
+        w.writeStartElement(QStringLiteral("Table"));
+        for (int p = 0; p < pages.count; ++p) {
+            for (const QStringList &cells : pages.rows(p)) {
+                w.writeStartElement(QStringLiteral("Row"));
+                for (const QString &cell : cells) {
+                    w.writeStartElement(QStringLiteral("Cell"));
+                    w.writeStartElement(QStringLiteral("Data"));
+                    w.writeAttribute(QStringLiteral("ss:Type"), QStringLiteral("String"));
+                    w.writeCharacters(cell);
+                    w.writeEndElement();
+                    w.writeEndElement();
+                }
                 w.writeEndElement();
             }
-            w.writeEndElement();
+            if (w.hasError())
+                return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+            if (cancelled(o, p + 1, pages.count, error))
+                return false;
         }
-        if (cancelled(o, p + 1, int(pages.size()), error))
-            return false;
-    }
-    w.writeEndDocument();
-    return saveBytes(path, out, error, written);
+        w.writeEndDocument();
+        return !w.hasError() || fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    });
 }
 
 } // namespace ExportFilters

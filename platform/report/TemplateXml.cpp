@@ -114,16 +114,25 @@ void writeLook(QXmlStreamWriter &w, const ReportFont &font, const QColor &fill,
     if (frame.style != defFrame.style)
         w.writeAttribute("frameStyle", frameStyles[frame.style]);
     if (frame.hasSideLooks()) {
-        // Left, top, right, bottom; "-" takes the frame's own width or colour.
-        QStringList widths, colors;
+        // Left, top, right, bottom; "-" takes the frame's own width, colour or line. The
+        // lines are written only when a side has its own, so older files read back the same.
+        QStringList widths, colors, lines;
+        bool ownLines = false;
         for (int side = 0; side < 4; ++side) {
             widths << (frame.sideWidths[side] >= 0 ? number(frame.sideWidths[side])
                                                    : QStringLiteral("-"));
             colors << (frame.sideColors[side].isValid() ? colorText(frame.sideColors[side])
                                                         : QStringLiteral("-"));
+            const int line = frame.sideStyles[side];
+            ownLines = ownLines || line >= 0;
+            lines << (line >= 0 && line <= ReportFrame::DashDot
+                          ? QString::fromLatin1(frameStyles[line])
+                          : QStringLiteral("-"));
         }
         w.writeAttribute("frameWidths", widths.join(QLatin1Char(' ')));
         w.writeAttribute("frameColors", colors.join(QLatin1Char(' ')));
+        if (ownLines)
+            w.writeAttribute("frameStyles", lines.join(QLatin1Char(' ')));
     }
 }
 
@@ -358,7 +367,7 @@ bool Reader::readLook(ReportFont &font, QColor &fill, ReportFrame &frame)
         return fail(QStringLiteral("bilinmeyen çerçeve çizgisi \"%1\"").arg(frameStyle.left(40)));
     frame.style = ReportFrame::LineStyle(frameStyles.indexOf(frameStyle));
     static const QRegularExpression colorPattern(QStringLiteral("^#[0-9a-fA-F]{6}$"));
-    for (const char *name : {"frameWidths", "frameColors"}) {
+    for (const char *name : {"frameWidths", "frameColors", "frameStyles"}) {
         const QString text = attr(name);
         if (text.isNull())
             continue;
@@ -376,6 +385,8 @@ bool Reader::readLook(ReportFont &font, QColor &fill, ReportFrame &frame)
                 frame.sideWidths[side] = width;
             else if (name[5] == 'C' && colorPattern.match(v).hasMatch())
                 frame.sideColors[side] = QColor(v);
+            else if (name[5] == 'S' && frameStyles.contains(v))
+                frame.sideStyles[side] = int(frameStyles.indexOf(v));
             else
                 return fail(QStringLiteral("\"%1\" özelliğinin değeri geçersiz: \"%2\"")
                                 .arg(QLatin1String(name), v.left(40)));
@@ -417,13 +428,14 @@ bool Reader::readObject(ReportObject &o)
         o.kind = ReportObject::CrossTab;
     else
         return fail(QStringLiteral("bilinmeyen nesne türü \"%1\"").arg(name.toString().left(40)));
-    if (!checkAttributes(
-            {"name",       "left",       "top",        "width",       "height",      "style",
-             "font",       "size",       "fontStyle",  "color",       "fill",        "frame",
-             "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors", "hAlign",
-             "vAlign",     "wordWrap",   "autoWidth",  "format",      "stretch",     "keepAspect",
-             "center",     "grow",       "barcode",    "showText",    "gradientEnd", "gradient",
-             "chart",      "dataset",    "category",   "value",       "row",         "column"}))
+    if (!checkAttributes({"name",        "left",        "top",         "width",      "height",
+                          "style",       "font",        "size",        "fontStyle",  "color",
+                          "fill",        "frame",       "frameWidth",  "frameColor", "frameStyle",
+                          "frameWidths", "frameColors", "frameStyles", "hAlign",     "vAlign",
+                          "wordWrap",    "autoWidth",   "format",      "stretch",    "keepAspect",
+                          "center",      "grow",        "barcode",     "showText",   "gradientEnd",
+                          "gradient",    "chart",       "dataset",     "category",   "value",
+                          "row",         "column"}))
         return false;
     o.name = attr("name");
     o.barcodeType = attr("barcode", o.barcodeType);
@@ -552,7 +564,8 @@ bool Reader::readPage(ReportPage &page)
 bool Reader::readStyle(ReportTemplate &t)
 {
     if (!checkAttributes({"name", "font", "size", "fontStyle", "color", "fill", "frame",
-                          "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors"}))
+                          "frameWidth", "frameColor", "frameStyle", "frameWidths", "frameColors",
+                          "frameStyles"}))
         return false;
     ReportStyle s;
     s.name = attr("name");

@@ -40,6 +40,23 @@ bool saveBytes(const QString &path, const QByteArray &bytes, QString *error, QSt
     return true;
 }
 
+bool streamTo(const QString &path, QString *error, QStringList *written,
+              const std::function<bool(QIODevice &)> &produce)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    if (!produce(file)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    if (written)
+        *written << path;
+    return true;
+}
+
 namespace {
 
 void appendRtfText(QByteArray &out, const QString &text)
@@ -68,39 +85,46 @@ void appendRtfText(QByteArray &out, const QString &text)
 
 } // namespace
 
-bool writeRtf(const PageRows &pages, const QString &path, QString *error,
+bool writeRtf(const Pages &pages, const QString &path, QString *error,
               const ReportExport::Options &o, QStringList *written)
 {
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1254\\deff0\\uc1"
-                     "{\\fonttbl{\\f0\\fswiss\\fcharset162 Arial;}}\n"
-                     "\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb567\n"
-                     "\\f0\\fs20\n";
-    constexpr int TextWidthTwips = 10772; // A4 less 1 cm margins
-    for (int p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            out += "\\page\n";
-        for (const QStringList &cells : pages.at(p)) {
-            const int n = qMax<int>(1, int(cells.size()));
-            out += "\\trowd\\trgaph70";
-            for (int c = 1; c <= n; ++c)
-                out += "\\cellx" + QByteArray::number(TextWidthTwips * c / n);
-            out += '\n';
-            for (const QString &cell : cells) {
-                out += "\\pard\\intbl ";
-                appendRtfText(out, cell);
-                out += "\\cell\n";
+    return streamTo(path, error, written, [&](QIODevice &file) {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1254\\deff0\\uc1"
+                         "{\\fonttbl{\\f0\\fswiss\\fcharset162 Arial;}}\n"
+                         "\\paperw11906\\paperh16838\\margl567\\margr567\\margt567\\margb567\n"
+                         "\\f0\\fs20\n";
+        constexpr int TextWidthTwips = 10772; // A4 less 1 cm margins
+        for (int p = 0; p < pages.count; ++p) {
+            if (p > 0)
+                out += "\\page\n";
+            for (const QStringList &cells : pages.rows(p)) {
+                const int n = qMax<int>(1, int(cells.size()));
+                out += "\\trowd\\trgaph70";
+                for (int c = 1; c <= n; ++c)
+                    out += "\\cellx" + QByteArray::number(TextWidthTwips * c / n);
+                out += '\n';
+                for (const QString &cell : cells) {
+                    out += "\\pard\\intbl ";
+                    appendRtfText(out, cell);
+                    out += "\\cell\n";
+                }
+                out += "\\row\n";
             }
-            out += "\\row\n";
+            out += "\\pard\\par\n";
+            // Each page goes to the file as it is done.
+            if (file.write(out) != out.size())
+                return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+            out.clear();
+            if (cancelled(o, p + 1, pages.count, error))
+                return false;
         }
-        out += "\\pard\\par\n";
-        if (cancelled(o, p + 1, int(pages.size()), error))
-            return false;
-    }
-    out += "}\n";
-    return saveBytes(path, out, error, written);
+        out += "}\n";
+        return file.write(out) == out.size()
+               || fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    });
 }
 
-bool writeDbf(const PageRows &pages, const QString &path, QString *error,
+bool writeDbf(const Pages &pages, const QString &path, QString *error,
               const ReportExport::Options &o, QStringList *written)
 {
     const QString failed = QStringLiteral("DBF dosyası yazılamadı: %1").arg(path);
@@ -118,9 +142,10 @@ bool writeDbf(const PageRows &pages, const QString &path, QString *error,
         bytes.truncate(end);
         return bytes;
     };
+    // The field widths come from a first reading of the pages; the records from a second.
     QList<int> widths;
-    for (const auto &rows : pages)
-        for (const QStringList &cells : rows)
+    for (int p = 0; p < pages.count; ++p)
+        for (const QStringList &cells : pages.rows(p))
             for (int c = 0; c < cells.size(); ++c) {
                 if (widths.size() <= c)
                     widths.append(1);
@@ -147,13 +172,13 @@ bool writeDbf(const PageRows &pages, const QString &path, QString *error,
                          widths.at(c), 0)
              >= 0;
     int record = 0;
-    for (int p = 0; ok && p < pages.size(); ++p) {
-        for (const QStringList &cells : pages.at(p)) {
+    for (int p = 0; ok && p < pages.count; ++p) {
+        for (const QStringList &cells : pages.rows(p)) {
             for (int c = 0; ok && c < widths.size(); ++c)
                 ok = DBFWriteStringAttribute(dbf, record, c, cut(cells.value(c)).constData());
             ++record;
         }
-        if (ok && cancelled(o, p + 1, int(pages.size()), error)) {
+        if (ok && cancelled(o, p + 1, pages.count, error)) {
             DBFClose(dbf);
             discard();
             return false;
@@ -175,7 +200,7 @@ bool writeDbf(const PageRows &pages, const QString &path, QString *error,
     return true;
 }
 
-bool writeDotMatrix(const PreparedReport &report, const QString &path, QString *error,
+bool writeDotMatrix(const Pages &report, const QString &path, QString *error,
                     const ReportExport::Options &o, QStringList *written)
 {
     QStringEncoder encoder(o.textEncoding.constData());
@@ -185,8 +210,11 @@ bool writeDotMatrix(const PreparedReport &report, const QString &path, QString *
                         .arg(QString::fromLatin1(o.textEncoding)));
     const double charMm = 25.4 / qMax(1, o.charactersPerInch);
     const double lineMm = 25.4 / qMax(1, o.linesPerInch);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
     QString out;
-    const int pages = int(report.pages.size());
+    const int pages = report.count;
     for (int p = 0; p < pages; ++p) {
         if (p > 0)
             out += QLatin1Char('\f');
@@ -200,7 +228,8 @@ bool writeDotMatrix(const PreparedReport &report, const QString &path, QString *
         // keeps as many empty lines as it is tall, so the report's rows do not spread out
         // when the band height is not a whole number of printer lines.
         QList<const PreparedItem *> texts;
-        for (const PreparedItem &item : report.pages.at(p).items)
+        const PreparedPage page = report.page(p);
+        for (const PreparedItem &item : page.items)
             if ((item.kind == PreparedItem::Text || item.kind == PreparedItem::RichText)
                 && !item.text.isEmpty())
                 texts.append(&item);
@@ -262,12 +291,23 @@ bool writeDotMatrix(const PreparedReport &report, const QString &path, QString *
         }
         if (!row.isEmpty())
             endLine();
-        if (cancelled(o, p + 1, pages, error))
+        // Characters the printer's code page lacks come out as its substitute character.
+        const QByteArray bytes = encoder.encode(out);
+        out.clear();
+        if (file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+        }
+        if (cancelled(o, p + 1, pages, error)) {
+            file.cancelWriting();
             return false;
+        }
     }
-    // Characters the printer's code page lacks come out as its substitute character.
-    const QByteArray bytes = encoder.encode(out);
-    return saveBytes(path, bytes, error, written);
+    if (!file.commit())
+        return fail(error, QStringLiteral("Dosya yazılamadı: %1").arg(path));
+    if (written)
+        *written << path;
+    return true;
 }
 
 } // namespace ExportFilters

@@ -1,8 +1,10 @@
 // The spreadsheet, RTF, DBF, OpenDocument and dot-matrix filters: a three-page report is
 // written and read back by readers of other programs (Python's openpyxl, odfpy, dbfread,
-// the XML parser and a plain RTF parse in read_back.py) and compared cell by cell.
+// the XML parser and a plain RTF parse in read_back.py) and compared cell by cell, from the
+// pages in memory and from the file cache of pages.
 #include "platform/report/BuiltinTemplates.h"
 #include "platform/report/MemoryTable.h"
+#include "platform/report/PageCache.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportFileExport.h"
@@ -121,35 +123,44 @@ TEST(ReportFilters, TableFormatsReadBackCellByCell)
         {ReportExport::Format::Odt, "odt", -1},  {ReportExport::Format::ExcelXml, "xml", -1},
         {ReportExport::Format::Dbf, "dbf", -1},  {ReportExport::Format::Rtf, "rtf", 3},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.reader);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("yol.") + ReportExport::suffix(c.format));
-        QList<int> progress;
-        ReportExport::Options options;
-        options.progress = [&](int done, int total) {
-            progress << done << total;
-            return true;
-        };
-        QString error;
-        QStringList written;
-        ASSERT_TRUE(ReportExport::write(report, c.format, path, &error, options, &written))
-            << error.toStdString();
-        EXPECT_EQ(written.value(0), path);
-        EXPECT_EQ(progress, (QList<int>{1, 3, 2, 3, 3, 3}));
-        // Nothing but the file (and the DBF's code page file) is left in the folder.
-        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        files.sort();
-        EXPECT_EQ(files, c.format == ReportExport::Format::Dbf
-                             ? (QStringList{QStringLiteral("yol.cpg"), QStringLiteral("yol.dbf")})
-                             : QStringList{QFileInfo(path).fileName()});
-        const ReadBack back = readBack(QLatin1String(c.reader), path);
-        ASSERT_TRUE(back.failure.isEmpty()) << back.failure.toStdString();
-        EXPECT_EQ(back.pages, c.pages);
-        ASSERT_EQ(back.rows.size(), expected.size());
-        for (int r = 0; r < expected.size(); ++r)
-            EXPECT_EQ(back.rows.at(r), expected.at(r)) << "row " << r;
-    }
+    // The same from the pages in memory and from the file cache of pages.
+    PageCache cache;
+    ASSERT_TRUE(cache.append(report)) << cache.errorString().toStdString();
+    for (const auto &c : cases)
+        for (const bool fromCache : {false, true}) {
+            SCOPED_TRACE(c.reader);
+            SCOPED_TRACE(fromCache ? "from the cache" : "from memory");
+            QTemporaryDir dir;
+            const QString path
+                = dir.filePath(QStringLiteral("yol.") + ReportExport::suffix(c.format));
+            QList<int> progress;
+            ReportExport::Options options;
+            options.progress = [&](int done, int total) {
+                progress << done << total;
+                return true;
+            };
+            QString error;
+            QStringList written;
+            ASSERT_TRUE(
+                fromCache ? ReportExport::write(cache, c.format, path, &error, options, &written)
+                          : ReportExport::write(report, c.format, path, &error, options, &written))
+                << error.toStdString();
+            EXPECT_EQ(written.value(0), path);
+            EXPECT_EQ(progress, (QList<int>{1, 3, 2, 3, 3, 3}));
+            // Nothing but the file (and the DBF's code page file) is left in the folder.
+            QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+            files.sort();
+            EXPECT_EQ(files,
+                      c.format == ReportExport::Format::Dbf
+                          ? (QStringList{QStringLiteral("yol.cpg"), QStringLiteral("yol.dbf")})
+                          : QStringList{QFileInfo(path).fileName()});
+            const ReadBack back = readBack(QLatin1String(c.reader), path);
+            ASSERT_TRUE(back.failure.isEmpty()) << back.failure.toStdString();
+            EXPECT_EQ(back.pages, c.pages);
+            ASSERT_EQ(back.rows.size(), expected.size());
+            for (int r = 0; r < expected.size(); ++r)
+                EXPECT_EQ(back.rows.at(r), expected.at(r)) << "row " << r;
+        }
 }
 
 TEST(ReportFilters, DotMatrixPlacesTextsOnACharacterGrid)
