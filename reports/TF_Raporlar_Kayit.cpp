@@ -1,6 +1,8 @@
 // The report definition record window, shown modally over the current definition.
 #include "reports/TF_Raporlar_Kayit.h"
 
+#include "reports/RaporNesneleri.h"
+
 namespace {
 
 Platform::ToolWindow::Options RaporlarKayitSecenekleri()
@@ -19,8 +21,9 @@ Platform::ToolWindow::Options RaporlarKayitSecenekleri()
 
 } // namespace
 
-TF_Raporlar_Kayit::TF_Raporlar_Kayit(QWidget *owner)
+TF_Raporlar_Kayit::TF_Raporlar_Kayit(QWidget *owner, const QString &exeDir)
     : Platform::ToolWindow(RaporlarKayitSecenekleri(), owner)
+    , Nesneler(new Kolvetra::RaporNesneleri(exeDir, this))
 {}
 
 #include "moc_TF_Raporlar_Kayit.cpp"

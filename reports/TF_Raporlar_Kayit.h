@@ -4,9 +4,20 @@
 
 #include "platform/ui/shell/ToolWindow.h"
 
+#include <QCoreApplication>
+
+namespace Kolvetra {
+class RaporNesneleri;
+}
+
 class TF_Raporlar_Kayit : public Platform::ToolWindow
 {
     Q_OBJECT
 public:
-    explicit TF_Raporlar_Kayit(QWidget *owner);
+    // exeDir is the executable's folder, which holds the report work folder.
+    explicit TF_Raporlar_Kayit(QWidget *owner,
+                               const QString &exeDir = QCoreApplication::applicationDirPath());
+
+    // The report objects shared by the design step and the report runs.
+    Kolvetra::RaporNesneleri *const Nesneler;
 };
