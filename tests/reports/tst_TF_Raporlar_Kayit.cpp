@@ -120,6 +120,7 @@ TEST_F(RaporKayit, EditorsFollowTheFormInTabOrderWithTheirNames)
     }
     EXPECT_EQ(p.E_RaporTasarimi->accessibleName(), "Rapor Tasarımı");
     EXPECT_EQ(p.windowTitle(), "Raporlar Kayıt");
+    EXPECT_EQ(p.accessibleName(), "Raporlar Kayıt");
     sekmeSirasiDenetle(p.Tanimi, editorler);
 
     // The code editor keeps Tab for indenting and is left with Ctrl+Tab.
