@@ -353,18 +353,14 @@ void BolgeIslemleri::KoseTasi(int MarkerIndex, double Latitude, double Longitude
     alan(k, "enlem").SetValue(Latitude);
     alan(k, "boylam").SetValue(Longitude);
     k.Post();
+    // Only this polygon is drawn again, through its own corner list's batch: a batch of the
+    // polygons would re-create every region of the map for one moved corner. The statements
+    // go to the page without a wait, as nothing here needs their answer.
     HaritaGonderimi gonderim(fHarita);
-    polygons.BeginUpdate();
-    try {
-        p->Vertexs().BeginUpdate();
-        v->SetLatitude(Latitude);
-        v->SetLongitude(Longitude);
-        p->Vertexs().EndUpdate();
-    } catch (...) {
-        polygons.EndUpdate();
-        throw;
-    }
-    polygons.EndUpdate();
+    p->Vertexs().BeginUpdate();
+    v->SetLatitude(Latitude);
+    v->SetLongitude(Longitude);
+    p->Vertexs().EndUpdate();
 }
 
 void BolgeIslemleri::BolgeBicimDegistir(int Tag)

@@ -40,8 +40,13 @@
     }
 
     // Always six values: missing ones are empty, extra ones dropped, so that every call
-    // reaches the host (which ignores what it does not know).
+    // reaches the host (which ignores what it does not know). The one exception is the
+    // map's own report of an overlay added or removed: it names no overlay (its first value
+    // is the page object), so the host has nothing to do with it, and a page build of
+    // thousands of markers would send thousands of them.
     function decode() {
+        if (arguments[0] === 'map' && (arguments[1] === 'addoverlay' || arguments[1] === 'removeoverlay'))
+            return;
         var args = [];
         for (var i = 0; i < 6; i++) args.push(plain(arguments[i]));
         send('decode', args);

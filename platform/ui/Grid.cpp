@@ -217,7 +217,11 @@ QString Grid::cellText(int sourceRow, int column) const
     const GridColumn &c = m_columns.at(column);
     if (c.kind == GridColumn::Kind::Lookup) {
         const QVariant key = index.data(Qt::EditRole);
-        return key.isNull() ? QString() : m_lookupTexts.value(column).value(key.toString());
+        if (key.isNull())
+            return QString();
+        if (m_lookupsStale)
+            rebuildLookups();
+        return m_lookupTexts.value(column).value(key.toString());
     }
     if (c.kind == GridColumn::Kind::Image) {
         const GridColumn::ImageValue *entry = c.imageFor(index.data(Qt::EditRole));
@@ -372,8 +376,9 @@ void Grid::rebuildColumns()
     syncFromLink();
 }
 
-void Grid::rebuildLookups()
+void Grid::rebuildLookups() const
 {
+    m_lookupsStale = false;
     m_lookupTexts.clear();
     for (const GridColumn &c : m_columns) {
         QHash<QString, QString> texts = c.lookup;
@@ -399,10 +404,12 @@ void Grid::connectLookups()
         if (c.kind == GridColumn::Kind::Lookup && c.lookupSource)
             sources.insert(c.lookupSource);
     }
-    // The looked-up texts follow their datasets.
+    // The looked-up texts follow their datasets: read again when next shown, not at every
+    // change (a dataset of thousands of rows changed row by row, as the points are at start,
+    // would otherwise be read once per change).
     for (DataLink *source : sources) {
         m_lookupConnections << connect(source, &DataLink::dataChanged, this, [this] {
-            rebuildLookups();
+            m_lookupsStale = true;
             m_model->invalidateTexts();
             m_view->viewport()->update();
         });

@@ -96,7 +96,7 @@ private:
     friend class Internal::GridView;
     friend class Internal::GridDelegate;
     void rebuildColumns();
-    void rebuildLookups();
+    void rebuildLookups() const;
     void connectLookups();
     void prepareFilter();
     void applyWidths();
@@ -108,7 +108,9 @@ private:
 
     QPointer<DataLink> m_link;
     QList<GridColumn> m_columns;
-    QList<QHash<QString, QString>> m_lookupTexts;
+    // The looked-up texts, made again from their datasets when next needed after a change.
+    mutable QList<QHash<QString, QString>> m_lookupTexts;
+    mutable bool m_lookupsStale = false;
     QList<int> m_declaredWidths;
     QList<int> m_filterable;
     GridFilterModel *m_model;

@@ -140,6 +140,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         return nullptr;
     if (column.kind == GridColumn::Kind::Lookup) {
         auto *combo = new QComboBox(parent);
+        if (m_grid->m_lookupsStale)
+            m_grid->rebuildLookups();
         const auto &texts = m_grid->m_lookupTexts.at(index.column());
         QStringList keys = texts.keys();
         std::sort(keys.begin(), keys.end(),

@@ -224,10 +224,21 @@ TEST_F(BolgelerTest, HandlesAreSharedWithAPointOrAnotherRegionAtExactlyTheSamePl
     // Dragging the common handle moves the first region's corner, not the second's.
     ortak->SetLatitude(37.985);
     ortak->SetLongitude(31.985);
+    host->statements.clear();
     w->Noktalar->NoktaYerDegistir(markers().IndexOf(ortak), 37.985, 31.985);
     EXPECT_EQ(koseler(1), QStringLiteral("38.0,32.0 38.0,31.99 37.985,31.985 37.99,32.0"));
     EXPECT_EQ(vertexler(0), QStringLiteral("38,32 38,31.99 37.985,31.985 37.99,32"));
     EXPECT_EQ(koseler(2).section(' ', 0, 0), QStringLiteral("37.99,31.99"));
+    // The page draws the first region again with its moved corner; the other region's page
+    // object is left alone.
+    const QString birinci = w->Harita->Polygons()->Items(0)->Name();
+    const QString ikinci = w->Harita->Polygons()->Items(1)->Name();
+    const QStringList yeniden = sent(birinci + QStringLiteral(" = new GPolygon("));
+    ASSERT_EQ(yeniden.size(), 1) << host->statements.join('\n').toStdString();
+    EXPECT_TRUE(yeniden.first().contains(QStringLiteral("new GLatLng(37.985,31.985)")))
+        << yeniden.first().toStdString();
+    EXPECT_TRUE(yeniden.first().contains(QStringLiteral("map.addOverlay(") + birinci));
+    EXPECT_TRUE(sent(ikinci).isEmpty()) << host->statements.join('\n').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -30,7 +30,7 @@ function markerOnMap() {
     const infoWindow = { maximize() {}, restore() {} };
     const gmap = {
         _leaflet: leaflet,
-        _kvMarkers: { add() {}, remove() {}, request() {} },
+        _kvMarkers: { add() {}, remove() {}, request() {}, touch() {} },
         getInfoWindow: () => infoWindow,
     };
     const marker = new GMarker(new GLatLng(45.511889, -122.675578));

@@ -25,7 +25,7 @@ function mapWithContainer() {
     const container = new StubElement('div');
     return {
         _leaflet: new StubLeafletMap(),
-        _kvMarkers: { add() {}, remove() {}, request() {} },
+        _kvMarkers: { add() {}, remove() {}, request() {}, touch() {} },
         getContainer: () => container,
         container,
     };

@@ -365,6 +365,75 @@ TEST(GridLookup, TextsFollowTheLookupDatasetAndFilterByIt)
 
 namespace {
 
+// A lookup dataset (a memory one underneath) that counts how often its field names are asked
+// for: once per reading of its texts.
+class CountingLink : public DataLink
+{
+public:
+    explicit CountingLink(const QList<MemoryDataLink::Field> &fields)
+        : inner(fields)
+    {
+        connect(&inner, &DataLink::dataChanged, this, &DataLink::dataChanged);
+    }
+    QAbstractItemModel *model() const override { return inner.model(); }
+    QStringList fieldNames() const override
+    {
+        ++asked;
+        return inner.fieldNames();
+    }
+    int currentRow() const override { return inner.currentRow(); }
+    bool setCurrentRow(int row) override { return inner.setCurrentRow(row); }
+    QVariant fieldValue(const QString &f) const override { return inner.fieldValue(f); }
+    int fieldSize(const QString &f) const override { return inner.fieldSize(f); }
+    FieldKind fieldKind(const QString &f) const override { return inner.fieldKind(f); }
+    bool setFieldValue(const QString &f, const QVariant &v) override
+    {
+        return inner.setFieldValue(f, v);
+    }
+    DataState state() const override { return inner.state(); }
+    bool edit() override { return inner.edit(); }
+    bool insert() override { return inner.insert(); }
+    bool post() override { return inner.post(); }
+    bool cancel() override { return inner.cancel(); }
+    bool remove() override { return inner.remove(); }
+
+    MemoryDataLink inner;
+    mutable int asked = 0;
+};
+
+} // namespace
+
+TEST(GridLookup, ADatasetChangedRowByRowIsReadOnceWhenItsTextsAreNextShown)
+{
+    MemoryDataLink links({{"noktaid", FieldKind::Integer, 0}});
+    links.setRows({{1}, {3}});
+    CountingLink points({{"id", FieldKind::Integer, 0}, {"caption", FieldKind::Text, 100}});
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.append({i, QStringLiteral("Nokta %1").arg(i)});
+    points.inner.setRows(rows);
+    GridColumn column("noktaid", "Nokta", 120, GridColumn::Kind::Lookup);
+    column.lookupSource = &points;
+    column.lookupKeyField = "id";
+    column.lookupTextField = "caption";
+    Grid grid;
+    grid.setColumns({column});
+    grid.setDataLink(&links);
+    EXPECT_EQ(grid.cellText(1, 0), "Nokta 3");
+    // Every row of the lookup dataset changed, as the points are when the map is filled.
+    points.asked = 0;
+    for (int i = 0; i < 200; ++i) {
+        points.setCurrentRow(i);
+        points.setFieldValue("caption", QStringLiteral("Yer %1").arg(i + 1));
+    }
+    EXPECT_EQ(points.asked, 0) << "nothing reads the texts before they are shown";
+    EXPECT_EQ(grid.cellText(0, 0), "Yer 1");
+    EXPECT_EQ(grid.cellText(1, 0), "Yer 3");
+    EXPECT_LE(points.asked, 2) << "one reading of the key and text columns";
+}
+
+namespace {
+
 // The rows of a cell that hold anything else than the background.
 std::pair<int, int> inkedRows(const QImage &image, const QRect &cell, const QColor &background)
 {

@@ -54,11 +54,18 @@ export function iconGeometry(icon) {
 // whole pixel (x, y), the parts outside the target left out, as a canvas draws an image
 // over what it holds (source over). Both are pixel buffers (see pixelBuffer): RGBA bytes
 // with straight alpha, as ImageData holds them. Thousands of icons are drawn this way into
-// one buffer that goes to the canvas at once.
-export function blendPixels(target, sprite, x, y) {
+// one buffer that goes to the canvas at once. With `clip` ([x0, y0, x1, y1], whole pixels)
+// only the pixels inside that box are drawn.
+export function blendPixels(target, sprite, x, y, clip) {
     const tw = target.width, sw = sprite.width;
-    const x0 = Math.max(0, x), y0 = Math.max(0, y);
-    const x1 = Math.min(tw, x + sw), y1 = Math.min(target.height, y + sprite.height);
+    let x0 = Math.max(0, x), y0 = Math.max(0, y);
+    let x1 = Math.min(tw, x + sw), y1 = Math.min(target.height, y + sprite.height);
+    if (clip) {
+        x0 = Math.max(x0, clip[0]);
+        y0 = Math.max(y0, clip[1]);
+        x1 = Math.min(x1, clip[2]);
+        y1 = Math.min(y1, clip[3]);
+    }
     if (x0 >= x1 || y0 >= y1) return;
     const d = target.data, dw = target.words, s = sprite.data, sw32 = sprite.words;
     const runs = spanRuns(sprite), starts = runs.rowStart, spans = runs.spans;
@@ -90,6 +97,14 @@ export function blendPixels(target, sprite, x, y) {
             }
         }
     }
+}
+
+// Makes the pixels of `target` inside `box` ([x0, y0, x1, y1], whole pixels) transparent.
+export function clearPixels(target, box) {
+    const x0 = Math.max(0, box[0]), x1 = Math.min(target.width, box[2]);
+    const y0 = Math.max(0, box[1]), y1 = Math.min(target.height, box[3]);
+    if (x0 >= x1) return;
+    for (let row = y0; row < y1; row++) target.words.fill(0, row * target.width + x0, row * target.width + x1);
 }
 
 // The non-transparent stretches of each row of a sprite, found once: triples (from, to,

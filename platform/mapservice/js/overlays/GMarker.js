@@ -11,7 +11,7 @@ import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GEvent } from '../core/GEvent.js';
 import { requestFrame, cancelFrame, drawingHeld } from '../core/frames.js';
-import { G_DEFAULT_ICON, iconGeometry, blendPixels, pixelBuffer } from './GIcon.js';
+import { G_DEFAULT_ICON, iconGeometry, blendPixels, clearPixels, pixelBuffer } from './GIcon.js';
 import { hitMarker, byStacking, ringOf } from './geometry.js';
 import { reachable, removeReachable, setReachableShown } from './reachable.js';
 
@@ -47,7 +47,7 @@ function spriteOf(entry, width, height) {
         const c = document.createElement('canvas');
         c.width = width;
         c.height = height;
-        const ctx = c.getContext('2d');
+        const ctx = c.getContext('2d', { willReadFrequently: true });
         ctx.drawImage(entry.img, 0, 0, width, height);
         try {
             sprite = pixelBuffer(width, height, ctx.getImageData(0, 0, width, height).data);
@@ -61,6 +61,10 @@ function spriteOf(entry, width, height) {
 
 let sequence = 0;
 
+// Up to this many markers changed before a frame, only the places they left and took are
+// drawn again; more, and the whole canvas is.
+const PARTIAL_LIMIT = 256;
+
 const MarkerCanvas = L.Renderer.extend({
     options: { padding: 0.3, pane: 'markerPane' },
 
@@ -70,6 +74,11 @@ const MarkerCanvas = L.Renderer.extend({
         this._markers = new Set();
         this._drawn = [];
         this._frame = 0;
+        // Markers changed since the last drawing, each with the box it was drawn in then;
+        // `_whole` asks for the whole canvas instead.
+        this._dirty = new Map();
+        this._whole = true;
+        this._partialOk = false;
         this._hover = null;
         this._press = null;
         this._suppressClick = false;
@@ -104,23 +113,45 @@ const MarkerCanvas = L.Renderer.extend({
         cancelFrame(this._frame);
         this._frame = 0;
         this._bitmapReady = false;
+        this._whole = true;
+        this._dirty.clear();
+        this._partialOk = false;
         L.DomUtil.remove(this._container);
         L.DomUtil.remove(this._tip);
         delete this._ctx;
         delete this._container;
     },
 
-    add(marker) { this._markers.add(marker); this.request(); },
+    add(marker) { this._markers.add(marker); this.touch(marker); },
     remove(marker) {
         this._markers.delete(marker);
         if (this._hover === marker) this._setHover(null, null);
-        this.request();
+        this.touch(marker);
     },
 
-    // One drawing in the next frame, however many changes come before it.
+    // The whole canvas drawn in the next frame, however many changes come before it.
     request() {
+        this._whole = true;
+        this._dirty.clear();
+        this._ask();
+    },
+    // One marker changed (added, removed, moved, shown, hidden or given another picture):
+    // the next frame draws again only where it was and where it is now, with every marker
+    // that reaches there, so that one change on a map of thousands costs a few icons.
+    touch(marker) {
+        if (!this._whole) {
+            if (!this._dirty.has(marker)) this._dirty.set(marker, marker._box);
+            if (this._dirty.size > PARTIAL_LIMIT) this.request();
+        }
+        this._ask();
+    },
+    _ask() {
         if (this._frame || !this._map) return;
-        this._frame = requestFrame(() => { this._frame = 0; this._draw(); });
+        this._frame = requestFrame(() => {
+            this._frame = 0;
+            if (this._whole) this._draw();
+            else this._drawChanged();
+        });
     },
 
     _update() {
@@ -155,31 +186,108 @@ const MarkerCanvas = L.Renderer.extend({
         this._bitmapReady = true;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         ctx.clearRect(0, 0, c.width, c.height);
+        this._whole = false;
+        this._dirty.clear();
+        this._drawnZoom = zoom;
+        this._drawnOrigin = origin;
         const drawn = [];
-        for (const m of this._markers) {
-            if (m._hidden) { m._box = null; continue; }
-            if (m._pz !== zoom) m._project(map, zoom);
-            const entry = m._image;
-            const g = m._geo;
-            const w = g.size ? g.size[0] : entry.ready ? entry.img.naturalWidth : 0;
-            const h = g.size ? g.size[1] : entry.ready ? entry.img.naturalHeight : 0;
-            const ax = Math.round(m._wx - origin.x), ay = Math.round(m._wy - origin.y);
-            const x = ax - g.anchor[0], y = ay - g.anchor[1];
-            if (x > b.max.x || y > b.max.y || x + w < b.min.x || y + h < b.min.y) { m._box = null; continue; }
-            m._box = { x, y, w, h, ring: m._ring };
-            m._key = ay + m._z;
-            drawn.push(m);
-        }
+        for (const m of this._markers) if (this._place(m, zoom, origin)) drawn.push(m);
         drawn.sort(byStacking);
         this._paint(drawn);
         this._drawn = drawn;
+    },
+
+    // Gives the marker the box it is drawn in (in layer pixels) and its stacking key; false,
+    // with no box, when it is hidden, gone from the canvas or outside the drawn area.
+    _place(m, zoom, origin) {
+        const b = this._bounds;
+        if (m._hidden || !this._markers.has(m)) { m._box = null; return false; }
+        if (m._pz !== zoom) m._project(this._map, zoom);
+        const entry = m._image;
+        const g = m._geo;
+        const w = g.size ? g.size[0] : entry.ready ? entry.img.naturalWidth : 0;
+        const h = g.size ? g.size[1] : entry.ready ? entry.img.naturalHeight : 0;
+        const ax = Math.round(m._wx - origin.x), ay = Math.round(m._wy - origin.y);
+        const x = ax - g.anchor[0], y = ay - g.anchor[1];
+        if (x > b.max.x || y > b.max.y || x + w < b.min.x || y + h < b.min.y) { m._box = null; return false; }
+        m._box = { x, y, w, h, ring: m._ring };
+        m._key = ay + m._z;
+        return true;
+    },
+
+    // Draws again only the boxes the changed markers left and took. The pixel buffer still
+    // holds the whole canvas from the last drawing, so each box is cleared in it, every
+    // marker that reaches into the box is blended there again in stacking order, and the
+    // box alone goes to the canvas. Anything that makes the buffer differ from the canvas
+    // (another view, another bitmap, an icon the canvas draws itself) draws everything.
+    _drawChanged() {
+        const map = this._map, c = this._container, buffer = this._pixels;
+        const dirty = this._dirty;
+        this._dirty = new Map();
+        if (!this._ctx || !map || !this._bounds) return;
+        const zoom = map.getZoom(), origin = map.getPixelOrigin();
+        const [pw, ph] = this._pixelSize;
+        if (!this._partialOk || !buffer || buffer.width !== c.width || buffer.height !== c.height
+            || c.width !== pw || c.height !== ph || map._animatingZoom || zoom !== this._drawnZoom
+            || !origin.equals(this._drawnOrigin)) {
+            this._draw();
+            return;
+        }
+        const b = this._bounds, s = this._scale;
+        const boxes = [];
+        const drawn = this._drawn.filter(m => !dirty.has(m));
+        for (const [m, old] of dirty) {
+            if (old) boxes.push(old);
+            if (this._place(m, zoom, origin)) {
+                boxes.push(m._box);
+                drawn.splice(stackingPlace(drawn, m), 0, m);
+            }
+        }
+        this._drawn = drawn;
+        for (const box of boxes) {
+            const x0 = Math.max(0, Math.floor((box.x - b.min.x) * s));
+            const y0 = Math.max(0, Math.floor((box.y - b.min.y) * s));
+            const x1 = Math.min(c.width, Math.ceil((box.x + box.w - b.min.x) * s));
+            const y1 = Math.min(c.height, Math.ceil((box.y + box.h - b.min.y) * s));
+            if (x0 >= x1 || y0 >= y1) continue;
+            if (!this._paintBox(drawn, [x0, y0, x1, y1])) {
+                this._draw();
+                return;
+            }
+        }
+    },
+
+    // Draws the part `clip` ([x0, y0, x1, y1], canvas pixels) again from the buffer; false
+    // when an icon there must be drawn by the canvas itself.
+    _paintBox(drawn, clip) {
+        const buffer = this._pixels, b = this._bounds, s = this._scale;
+        const [x0, y0, x1, y1] = clip;
+        clearPixels(buffer, clip);
+        for (const m of drawn) {
+            const box = m._box;
+            const x = (box.x - b.min.x) * s, y = (box.y - b.min.y) * s;
+            const w = Math.round(box.w * s), h = Math.round(box.h * s);
+            if (w <= 0 || h <= 0 || x >= x1 || y >= y1 || x + w <= x0 || y + h <= y0) continue;
+            const entry = m._image;
+            if (!entry.ready) {
+                if (!entry.failed) entry.waiting.add(this);
+                continue;
+            }
+            const sprite = spriteOf(entry, w, h);
+            if (!sprite) return false;
+            blendPixels(buffer, sprite, x, y, clip);
+        }
+        this._ctx.putImageData(buffer.image, 0, 0, x0, y0, x1 - x0, y1 - y0);
+        return true;
     },
 
     // Draws the markers in their order: blended into the pixel buffer, which goes to the
     // canvas before an icon the canvas draws itself and at the end.
     _paint(drawn) {
         const ctx = this._ctx, c = this._container, b = this._bounds, s = this._scale;
-        let buffer = null, pending = false, painted = false;
+        const buffer = this._buffer();
+        buffer.data.fill(0);
+        let pending = false, painted = false, selfDrawn = false;
         const flush = () => {
             if (!pending) return;
             if (!painted) {
@@ -194,7 +302,6 @@ const MarkerCanvas = L.Renderer.extend({
                 over.getContext('2d').putImageData(buffer.image, 0, 0);
                 ctx.drawImage(over, 0, 0);
             }
-            buffer.data.fill(0);
             pending = false;
             painted = true;
         };
@@ -210,16 +317,20 @@ const MarkerCanvas = L.Renderer.extend({
             const x = (box.x - b.min.x) * s, y = (box.y - b.min.y) * s;
             const sprite = spriteOf(entry, w, h);
             if (sprite) {
-                if (!buffer) buffer = this._buffer();
                 blendPixels(buffer, sprite, x, y);
                 pending = true;
             } else {
                 flush();
+                buffer.data.fill(0);
                 ctx.drawImage(entry.img, x, y, w, h);
                 painted = true;
+                selfDrawn = true;
             }
         }
         flush();
+        // Left as it is, the buffer holds the whole canvas for the next partial drawing,
+        // unless the canvas drew an icon itself.
+        this._partialOk = !selfDrawn;
     },
 
     // The canvas-sized pixel buffer, empty.
@@ -343,6 +454,17 @@ const MarkerCanvas = L.Renderer.extend({
     },
 });
 
+// Where `m` goes in `drawn`, which is in stacking order: after every marker drawn below it.
+function stackingPlace(drawn, m) {
+    let lo = 0, hi = drawn.length;
+    while (lo < hi) {
+        const mid = (lo + hi) >> 1;
+        if (byStacking(drawn[mid], m) <= 0) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
 function canvasOf(gmap) {
     if (!gmap._kvMarkers) {
         gmap._kvMarkers = new MarkerCanvas(gmap);
@@ -379,7 +501,7 @@ export class GMarker {
     setImage(url) {
         this._icon = Object.assign(Object.create(Object.getPrototypeOf(this._icon)), this._icon, { image: url });
         this._prepareIcon();
-        if (this._canvas) this._canvas.request();
+        if (this._canvas) this._canvas.touch(this);
     }
 
     draggable() { return this._draggable; }
@@ -387,8 +509,8 @@ export class GMarker {
     enableDragging() { this._draggable = true; }
     disableDragging() { this._draggable = false; }
 
-    hide() { this._hidden = true; setReachableShown(this._reach, false); if (this._canvas) this._canvas.request(); }
-    show() { this._hidden = false; setReachableShown(this._reach, true); if (this._canvas) this._canvas.request(); }
+    hide() { this._hidden = true; setReachableShown(this._reach, false); if (this._canvas) this._canvas.touch(this); }
+    show() { this._hidden = false; setReachableShown(this._reach, true); if (this._canvas) this._canvas.touch(this); }
     isHidden() { return this._hidden; }
 
     // The HTML is the info window's content, as the caller wrote it.
@@ -456,7 +578,7 @@ export class GMarker {
         if (!this._canvas) return;
         this._z = this._zIndex();
         if (this._popup) this._popup.setLatLng(latlng.toLeaflet());
-        this._canvas.request();
+        this._canvas.touch(this);
     }
     _zIndex() {
         if (!this._zIndexProcess) return 0;
