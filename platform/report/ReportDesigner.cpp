@@ -351,7 +351,14 @@ ReportDesigner::ReportDesigner(const ReportTemplate &tpl, QWidget *parent)
 
     auto *bar = addToolBar(QStringLiteral("Tasarım"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("Kaydet"), this, [this] { save(); });
+    bar->addAction(QStringLiteral("Kaydet"), this, [this] { save(); })
+        ->setShortcut(QKeySequence::Save);
+    // Closing from the designer itself, not only from the window manager's title bar: the
+    // keyboard (Ctrl+W, Ctrl+F4) and accessibility clients reach it too.
+    QAction *kapat = bar->addAction(QStringLiteral("Kapat"), this, [this] { close(); });
+    kapat->setObjectName(QStringLiteral("Kapat"));
+    kapat->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)});
+    kapat->setShortcutContext(Qt::WindowShortcut);
     QAction *undo = fUndo->createUndoAction(this, QStringLiteral("Geri Al"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = fUndo->createRedoAction(this, QStringLiteral("Yinele"));

@@ -11,10 +11,12 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -240,6 +242,38 @@ TEST(ReportDesignerPages, ModalEntryReturnsWhenTheUserCloses)
     EXPECT_FALSE(designer.isVisible());
     // The state at closing is what the caller keeps.
     EXPECT_TRUE(designer.reportTemplate().findObject(QStringLiteral("Memo1")));
+}
+
+TEST(ReportDesignerPages, TheKeyboardAndTheCloseCommandEndTheModalRun)
+{
+    // Without a title bar (no window manager, a keyboard-only user) the designer is still
+    // closed from inside: by its "Kapat" command and by Ctrl+W.
+    for (bool klavye : {true, false}) {
+        ReportDesigner designer{ReportTemplate()};
+        QTimer::singleShot(0, &designer, [&] {
+            designer.activateWindow();
+            if (klavye) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&designer));
+                auto *view = designer.findChild<QGraphicsView *>();
+                ASSERT_TRUE(view);
+                view->setFocus();
+                QTest::keyClick(view, Qt::Key_W, Qt::ControlModifier);
+            } else {
+                QAction *kapat = designer.findChild<QAction *>(QStringLiteral("Kapat"));
+                ASSERT_NE(kapat, nullptr);
+                kapat->trigger();
+            }
+        });
+        // A run the command did not end is ended from here, so that the test fails, not hangs.
+        bool kapatilmadi = false;
+        QTimer::singleShot(10000, &designer, [&] {
+            kapatilmadi = designer.isVisible();
+            designer.close();
+        });
+        designer.execModal();
+        EXPECT_FALSE(kapatilmadi) << (klavye ? "Ctrl+W" : "Kapat") << " did not close it";
+        EXPECT_FALSE(designer.isVisible());
+    }
 }
 
 TEST(ReportDesignerPages, EditorsHaveAccessibleNames)
