@@ -505,6 +505,16 @@ void Grid::keyCommand(int key, Qt::KeyboardModifiers modifiers, bool *handled)
                && (m_allowEdit || m_allowInsert)) {
         *handled = true;
         m_link->cancel();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+               && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && !m_allowEdit
+               && m_link->state() == DataState::Browse) {
+        // Without a mouse, Return on a grid that edits nothing in place is its double-click.
+        const QModelIndex index = m_view->currentIndex();
+        const int row = index.isValid() ? sourceRow(index.row()) : -1;
+        if (row < 0 || !m_link->setCurrentRow(row))
+            return;
+        *handled = true;
+        emit cellDoubleClicked(row, m_columns.value(index.column()).field);
     }
 }
 

@@ -212,6 +212,31 @@ TEST_F(GridWindow, DoubleAndRightClicksCarryTheRecordUnderTheMouse)
     EXPECT_EQ(link->currentRow(), 1);
 }
 
+// Without a mouse: Return on a cell of a grid that edits nothing in place is a double-click
+// on it; a grid that edits in place keeps Return for its editor.
+TEST_F(GridWindow, ReturnIsTheDoubleClickOfAGridThatDoesNotEditInPlace)
+{
+    QSignalSpy doubles(&grid, &Grid::cellDoubleClicked);
+    grid.view()->setFocus();
+    typeFilter(1, "k"); // Konya, Ankara: shown rows 0 and 1 are records 1 and 3
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, 0));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    ASSERT_EQ(doubles.size(), 1);
+    EXPECT_EQ(doubles.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(doubles.at(0).at(1).toString(), "show");
+    EXPECT_EQ(link->currentRow(), 3);
+    QTest::keyClick(grid.view(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doubles.size(), 2) << "the keypad's Enter as well";
+    QTest::keyClick(grid.view(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(doubles.size(), 2) << "with a modifier it is another command";
+
+    grid.setAllowEdit(true);
+    grid.view()->setCurrentIndex(grid.view()->model()->index(0, 1));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(doubles.size(), 2) << "an editing grid keeps Return";
+}
+
 TEST_F(GridWindow, CurrentRecordFollowsBothWays)
 {
     link->setCurrentRow(3);
