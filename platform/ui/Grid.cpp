@@ -35,6 +35,10 @@ Grid::Grid(QWidget *parent)
     m_view->setEmptyText(tr("<No data to display>"));
     m_view->filterRow()->setPrompt(tr("Click here to define a filter"));
     setFocusProxy(m_view);
+    // Tab leaves the grid, as it leaves every other control: a keyboard user is never held
+    // in it. The arrows move between cells, and Tab in a cell's editor still goes on to the
+    // next cell's.
+    m_view->setTabKeyNavigation(false);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { viewCurrentChanged(current.row()); });

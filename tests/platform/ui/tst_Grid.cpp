@@ -16,8 +16,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -235,6 +237,44 @@ TEST_F(GridWindow, ReturnIsTheDoubleClickOfAGridThatDoesNotEditInPlace)
     grid.view()->setCurrentIndex(grid.view()->model()->index(0, 1));
     QTest::keyClick(grid.view(), Qt::Key_Return);
     EXPECT_EQ(doubles.size(), 2) << "an editing grid keeps Return";
+}
+
+// Tab leaves the grid for the next control (a keyboard user is never held in it); the arrows
+// move between cells, and Tab in a cell's editor goes on to the next cell's editor.
+TEST_F(GridWindow, TabLeavesTheGridAndGoesFromEditorToEditor)
+{
+    QWidget window;
+    auto *inner = new Grid(&window);
+    auto *next = new QPushButton(QStringLiteral("Kaydet"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(inner);
+    layout->addWidget(next);
+    inner->setColumns(
+        {GridColumn{"caption", "Nokta Tanımı", 178}, GridColumn{"raporid", "Rapor", 120}});
+    inner->setDataLink(link.get());
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    inner->view()->setFocus();
+    inner->view()->setCurrentIndex(inner->view()->model()->index(0, 0));
+    QTest::keyClick(inner->view(), Qt::Key_Right);
+    EXPECT_EQ(inner->view()->currentIndex().column(), 1) << "the arrows move in the grid";
+    QTest::keyClick(inner->view(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_TRUE(inner->isAncestorOf(QApplication::focusWidget()));
+
+    inner->setAllowEdit(true);
+    inner->view()->setCurrentIndex(inner->view()->model()->index(1, 0));
+    QTest::keyClick(inner->view(), Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && inner->view()->viewport()->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(inner->view()->currentIndex(), inner->view()->model()->index(1, 1));
+    QWidget *second = QApplication::focusWidget();
+    EXPECT_TRUE(second && second != editor && inner->view()->viewport()->isAncestorOf(second))
+        << "the next cell's editor is open";
 }
 
 TEST_F(GridWindow, CurrentRecordFollowsBothWays)
