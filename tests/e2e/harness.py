@@ -68,7 +68,7 @@ def children(node):
 _LEAF_ROLES = {"table", "tree table", "list", "document web", "document frame"}
 
 
-def find_all(root, predicate, max_depth=40):
+def find_all(root, predicate, max_depth=40, leaves=_LEAF_ROLES):
     found = []
     stack = [(root, 0)]
     while stack:
@@ -78,7 +78,7 @@ def find_all(root, predicate, max_depth=40):
                 found.append(node)
         except Exception:
             continue
-        if depth < max_depth and (depth == 0 or role_name(node) not in _LEAF_ROLES):
+        if depth < max_depth and (depth == 0 or role_name(node) not in leaves):
             stack.extend((c, depth + 1) for c in reversed(children(node)))
     return found
 
@@ -149,9 +149,18 @@ class Kolvetra:
               f"Kolvetra ended with code {self.process.returncode} before it was seen")
         return None
 
-    def close_main_window(self, timeout=60):
-        """Closes the main window as the window manager's close box does; the program ends."""
+    def close_main_window(self, timeout=60, asking=()):
+        """Closes the main window as the window manager's close box does; the program ends.
+        The nodes in asking are read over and over (name, states, children, actions) while
+        the windows are destroyed, as a screen reader may; that must not break the exit."""
         close_window(MAIN_TITLE)
+        deadline = time.monotonic() + timeout
+        while asking and self.process.poll() is None and time.monotonic() < deadline:
+            for node in asking:
+                try:
+                    node.name, node.getState(), node.childCount, action_names(node)
+                except Exception:  # gone: the answer a client gets then
+                    pass
         code = self.wait_exit(timeout)
         check(code == 0, f"Kolvetra ended with code {code} after its main window was closed")
 
@@ -229,8 +238,11 @@ class Kolvetra:
             any_name=True), timeout)
 
     def focused_nodes(self, window=None):
-        """The window's nodes that say they have the focus, by role and name."""
-        return [(role_name(n), n.name) for n in find_all(window or self.main, focused)]
+        """The window's nodes that say they have the focus, by role and name, also inside
+        the map page."""
+        leaves = _LEAF_ROLES - {"document web", "document frame"}
+        return [(role_name(n), n.name)
+                for n in find_all(window or self.main, focused, leaves=leaves)]
 
     def tab_to(self, window, reached, what, limit=60):
         """Presses Tab in the window until reached() is true, as a keyboard user moves from
@@ -241,7 +253,13 @@ class Kolvetra:
                 return
             before = self.focused_nodes(window)
             keys("Tab")
-            wait_for("the focus to move on Tab", lambda: self.focused_nodes(window) != before, 10)
+            try:
+                wait_for("the focus to move on Tab", lambda: self.focused_nodes(window) != before,
+                         3)
+            except CaseFailure:
+                pass  # it moved between controls that the tree does not show apart
+        if reached():
+            return
         raise CaseFailure(f"{limit} presses of Tab did not reach {what}")
 
     def press_on_map(self, name, timeout=30):
@@ -258,6 +276,16 @@ class Kolvetra:
         wait_for(f"'{name}' focused in the map page", lambda: focused(node), 10)
         keys("Return")
         return node
+
+    def pick_by_keyboard(self, gallery, index):
+        """Picks the gallery's picture at index with the keyboard: Tab to the gallery, Space
+        opens it, Right moves along the pictures and Space takes one."""
+        node = self.control(gallery)
+        self.tab_to(self.main, lambda: focused(node), f"the gallery '{gallery}'")
+        keys("space")
+        wait_for(f"the gallery '{gallery}' open (the focus in its pictures)",
+                 lambda: not focused(node), 10)
+        keys(*(["Right"] * index), "space")
 
     def is_checked(self, node):
         s = states(node)

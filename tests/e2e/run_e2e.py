@@ -268,7 +268,11 @@ def case_list_window_reopens(h, app):
         again.wait_window_gone("Noktalar")
     finally:
         again.wait_map()
-        again.close_main_window()
+        # A screen reader that keeps asking while the windows go does not break the exit.
+        asking = [again.main] + [n for n in (
+            h.find(again.main, "Noktalar", h.BUTTON_ROLES), h.find(again.main, "Harita",
+                                                                ("page tab",))) if n]
+        again.close_main_window(asking=asking)
 
 
 def case_points(h, app):
@@ -341,6 +345,13 @@ def case_regions(h, app):
     h.wait_for("'Bölge Sil' enabled by the region's press", lambda: h.is_enabled(delete), 15)
     h.wait_for("the tab 'Bölgeler' active", lambda: h.states(app.tab("Bölgeler")).contains(
         h.pyatspi.STATE_SELECTED), 10)
+
+    # Restyled with the keyboard from the gallery: the third style.
+    app.pick_by_keyboard("Bölge Biçimleri", 2)
+    blue = 134 + 256 * 178 + 65536 * 208
+    h.wait_for("the third style stored", lambda: h.rows(
+        database, "SELECT renk, saydamlik, cizgirengi, cizgisaydamlik, cizgikalinligi "
+        "FROM bolgeler WHERE id = ?", region) == [(blue, 0.5, blue, 0.8, 3.0)], 10)
 
     # Renamed with the keyboard: the focus starts in "Başlık", Return is "Tamam".
     app.press("Bölge Düzenle")
@@ -435,12 +446,25 @@ def case_route_plans(h, app):
         database, "SELECT tanimi FROM yolplanlari WHERE id = ?", plan) == [("Sabah Turu",)], 10)
     h.wait_for("the new name in the list", lambda: h.table_texts(table)[0][3] == "Sabah Turu")
 
+    # Restyled with the keyboard from the gallery: the eighth style keeps the width.
+    app.pick_by_keyboard("Tarif Biçimlendir", 7)
+    h.wait_for("the eighth style stored", lambda: h.rows(
+        database, "SELECT cizgirengi, cizgisaydamlik, cizgikalinligi FROM yolplanlari "
+        "WHERE id = ?", plan) == [(114 + 256 * 7 + 65536 * 142, 0.5, 5.0)], 10)
+    # Hidden from its list with Return (the grid's double-click).
+    app.tab_to(window, lambda: h.focused(table), "the list of plans")
+    h.keys("Return")
+    h.wait_for("the plan hidden", lambda: h.rows(
+        database, "SELECT gorunurluk FROM yolplanlari WHERE id = ?", plan) == [(0,)], 10)
+    h.wait_for("the list showing 'Görünmez'", lambda: h.table_texts(table)[0][0] == "Görünmez")
+
     delete = app.control("Tarif Sil")
     app.press("Tarif Sil")
     h.wait_for("the plan gone from the database",
                lambda: not h.rows(database, "SELECT id FROM yolplanlari"), 15)
     h.wait_for("the list empty", lambda: h.table_texts(table) == [], 10)
     h.wait_for("'Tarif Sil' disabled with no plan left", lambda: not h.is_enabled(delete), 10)
+    h.check(app.window("Kolvetra") is None, "an error message is open after the plan's case")
     # Closing the list goes back to the tab "Harita".
     h.close_window("Yol Planları")
     app.wait_window_gone("Yol Planları")
