@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +74,7 @@ TF_Kayit_Tarifler::TF_Kayit_Tarifler(QWidget *owner)
     Gr_Guzergah = new Grid(body());
     Gr_Guzergah->setObjectName(QStringLiteral("Gr_Guzergah"));
     Gr_Guzergah->setAccessibleName(QStringLiteral("Güzergah"));
+    Gr_Guzergah->view()->setAccessibleName(QStringLiteral("Güzergah"));
     Gr_Guzergah->setRowHeight(32);
     Gr_Guzergah->setStretchColumns(true);
     Gr_Guzergah->setRowIndicatorVisible(true);

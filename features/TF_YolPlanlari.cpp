@@ -9,6 +9,7 @@
 #include "store/QueryDataLink.h"
 #include "store/TD_Kolvetra_Veri.h"
 
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +40,8 @@ TF_YolPlanlari::TF_YolPlanlari(QWidget *owner)
     Gr_YolPlanlari = new Kolvetra::Ui::Grid(body());
     Gr_YolPlanlari->setObjectName(QStringLiteral("Gr_YolPlanlari"));
     Gr_YolPlanlari->setAccessibleName(QStringLiteral("Yol Planları"));
+    // The table a screen reader reads is the grid's view: it carries the name too.
+    Gr_YolPlanlari->view()->setAccessibleName(QStringLiteral("Yol Planları"));
     namespace S = Kolvetra::TarifSimgeleri;
     GridColumn gorunur(QStringLiteral("gorunurluk"), QString(), 60, GridColumn::Kind::Image);
     gorunur.headerImage = S::Gorunur();

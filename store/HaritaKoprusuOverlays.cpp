@@ -87,6 +87,8 @@ void HaritaKoprusuOverlays::BolgeKayittanGuncelle(int index)
     Db::Query &b = *fVeri.Q_Bolge;
     if (!b.Active() || !b.Locate(QStringLiteral("indexm"), index))
         return;
+    // Its name, for a screen reader: the region's button in the map's list of overlays.
+    p->SetTitle(b.FieldByName(QStringLiteral("tanimi")).AsString());
     p->SetFillColor(b.FieldByName(QStringLiteral("renk")).AsInteger());
     p->SetStrokeColor(b.FieldByName(QStringLiteral("cizgirengi")).AsInteger());
     p->SetFillOpacity(b.FieldByName(QStringLiteral("saydamlik")).AsFloat());

@@ -146,6 +146,10 @@ QString DirectionStyleScript(const TDirection &d)
     return QStringLiteral("var ") + n + QStringLiteral("strokeStyle ={ color: \"#")
            + ColorToJS(pl.StrokeColor()) + QStringLiteral("\", opacity: ")
            + FloatToJS(pl.StrokeOpacity()) + QStringLiteral(", weight: ")
-           + QString::number(pl.StrokeWeight()) + QStringLiteral(" };\r\n ") + n
+           + QString::number(pl.StrokeWeight())
+           + QStringLiteral(" };\r\n ")
+           // No route line before the first route is delivered (or with fewer than two
+           // stops): the load listener then draws it in the style set here.
+           + QStringLiteral("if (") + n + QStringLiteral("pl) ") + n
            + QStringLiteral("pl.setStrokeStyle(") + n + QStringLiteral("strokeStyle);");
 }

@@ -218,6 +218,19 @@ QString PointListScript(const TVertexs &vertexs, bool closeRing)
     return s + QLatin1Char(']');
 }
 
+// The options of a shape: great-circle edges, and the title a screen reader reads.
+static QString PolyOptions(const TPoly &p)
+{
+    QStringList options;
+    if (p.Geodesic())
+        options << QStringLiteral("geodesic:true");
+    if (!p.Title().isEmpty())
+        options << QStringLiteral("title:\"") + QuotedTextToJS(p.Title()) + QLatin1Char('"');
+    if (options.isEmpty())
+        return {};
+    return QStringLiteral(", {") + options.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
 QString PolygonScript(const TPolygon &p, bool declare, int addMode)
 {
     const QString n = p.Name();
@@ -227,9 +240,7 @@ QString PolygonScript(const TPolygon &p, bool declare, int addMode)
                 + Num(p.StrokeWeight()) + QStringLiteral(", ") + FloatToJS(p.StrokeOpacity())
                 + QStringLiteral(", ") + ScriptColor(p.FillColor()) + QStringLiteral(", ")
                 + FloatToJS(p.FillOpacity());
-    if (p.Geodesic())
-        s += QStringLiteral(", {geodesic:true}");
-    s += QStringLiteral(");") + CRLF;
+    s += PolyOptions(p) + QStringLiteral(");") + CRLF;
     if (Added(addMode, p.Show()))
         s += QStringLiteral("map.addOverlay(") + n + QStringLiteral(");") + CRLF;
     return s + ShapeListeners(n, QStringLiteral("function(overlaylatlng)"));
@@ -242,9 +253,7 @@ QString PolylineScript(const TPolyline &p, bool declare, int addMode)
                 + QStringLiteral(" = new GPolyline(") + PointListScript(p.Vertexs(), false)
                 + QStringLiteral(", ") + ScriptColor(p.StrokeColor()) + QStringLiteral(", ")
                 + Num(p.StrokeWeight()) + QStringLiteral(", ") + FloatToJS(p.StrokeOpacity());
-    if (p.Geodesic())
-        s += QStringLiteral(", {geodesic:true}");
-    s += QStringLiteral(");") + CRLF;
+    s += PolyOptions(p) + QStringLiteral(");") + CRLF;
     if (Added(addMode, p.Show()))
         s += QStringLiteral("map.addOverlay(") + n + QStringLiteral(");") + CRLF;
     return s + ShapeListeners(n, QStringLiteral("function()"));

@@ -45,6 +45,21 @@ void TPoly::SetGeodesic(bool value)
     Change(fGeodesic, value);
 }
 
+void TPoly::SetTitle(const QString &value)
+{
+    if (value == fTitle)
+        return;
+    fTitle = value;
+    if (!MapReady())
+        return;
+    // Inside a batch the item is created again at its end, with the title.
+    if (InBatch())
+        MarkBatchChanged();
+    else
+        Exec(fName + QStringLiteral(".setTitle(\"") + QuotedTextToJS(value)
+             + QStringLiteral("\");"));
+}
+
 void TPoly::ZoomPoly()
 {
     if (!MapReady() || fVertexs.Count() <= 2)
@@ -75,6 +90,7 @@ void TPoly::AssignPoly(const TPoly &source)
     fStrokeOpacity = source.fStrokeOpacity;
     fStrokeWeight = source.fStrokeWeight;
     fGeodesic = source.fGeodesic;
+    fTitle = source.fTitle;
     fVertexs.Assign(source.fVertexs);
 }
 

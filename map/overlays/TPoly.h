@@ -18,6 +18,8 @@ public:
     double StrokeOpacity() const { return fStrokeOpacity; }
     int StrokeWeight() const { return fStrokeWeight; }
     bool Geodesic() const { return fGeodesic; }
+    // The name a screen reader reads for the shape; empty: not listed.
+    const QString &Title() const { return fTitle; }
 
     void SetShow(bool value);
     void SetStrokeColor(int value);
@@ -26,6 +28,7 @@ public:
     // Negative stored as 0.
     void SetStrokeWeight(int value);
     void SetGeodesic(bool value);
+    void SetTitle(const QString &value);
 
     // Sends the current style to the page.
     virtual void UpdatePoly() {}
@@ -53,6 +56,7 @@ protected:
     double fStrokeOpacity = 1.0;
     int fStrokeWeight = 3;
     bool fGeodesic = false;
+    QString fTitle;
 };
 
 class TPolygon : public TPoly

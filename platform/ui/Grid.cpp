@@ -35,6 +35,10 @@ Grid::Grid(QWidget *parent)
     m_view->setEmptyText(tr("<No data to display>"));
     m_view->filterRow()->setPrompt(tr("Click here to define a filter"));
     setFocusProxy(m_view);
+    // Tab leaves the grid, as it leaves every other control: a keyboard user is never held
+    // in it. The arrows move between cells, and Tab in a cell's editor still goes on to the
+    // next cell's.
+    m_view->setTabKeyNavigation(false);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { viewCurrentChanged(current.row()); });
@@ -512,6 +516,16 @@ void Grid::keyCommand(int key, Qt::KeyboardModifiers modifiers, bool *handled)
                && (m_allowEdit || m_allowInsert)) {
         *handled = true;
         m_link->cancel();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter)
+               && (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && !m_allowEdit
+               && m_link->state() == DataState::Browse) {
+        // Without a mouse, Return on a grid that edits nothing in place is its double-click.
+        const QModelIndex index = m_view->currentIndex();
+        const int row = index.isValid() ? sourceRow(index.row()) : -1;
+        if (row < 0 || !m_link->setCurrentRow(row))
+            return;
+        *handled = true;
+        emit cellDoubleClicked(row, m_columns.value(index.column()).field);
     }
 }
 

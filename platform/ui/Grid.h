@@ -84,7 +84,8 @@ public:
     QTableView *view() const;
 
 signals:
-    // The user double-clicked a cell; its record is the dataset's current record now.
+    // The user double-clicked a cell, or pressed Return on it in a grid that does not edit
+    // in place; its record is the dataset's current record now.
     void cellDoubleClicked(int sourceRow, const QString &field);
     // The user right-clicked a cell (its record made current) or the empty grid (row -1).
     void cellRightClicked(int sourceRow, const QString &field, const QPoint &globalPos);

@@ -68,7 +68,7 @@ def children(node):
 _LEAF_ROLES = {"table", "tree table", "list", "document web", "document frame"}
 
 
-def find_all(root, predicate, max_depth=40):
+def find_all(root, predicate, max_depth=40, leaves=_LEAF_ROLES):
     found = []
     stack = [(root, 0)]
     while stack:
@@ -78,7 +78,7 @@ def find_all(root, predicate, max_depth=40):
                 found.append(node)
         except Exception:
             continue
-        if depth < max_depth and (depth == 0 or role_name(node) not in _LEAF_ROLES):
+        if depth < max_depth and (depth == 0 or role_name(node) not in leaves):
             stack.extend((c, depth + 1) for c in reversed(children(node)))
     return found
 
@@ -149,9 +149,18 @@ class Kolvetra:
               f"Kolvetra ended with code {self.process.returncode} before it was seen")
         return None
 
-    def close_main_window(self, timeout=60):
-        """Closes the main window as the window manager's close box does; the program ends."""
+    def close_main_window(self, timeout=60, asking=()):
+        """Closes the main window as the window manager's close box does; the program ends.
+        The nodes in asking are read over and over (name, states, children, actions) while
+        the windows are destroyed, as a screen reader may; that must not break the exit."""
         close_window(MAIN_TITLE)
+        deadline = time.monotonic() + timeout
+        while asking and self.process.poll() is None and time.monotonic() < deadline:
+            for node in asking:
+                try:
+                    node.name, node.getState(), node.childCount, action_names(node)
+                except Exception:  # gone: the answer a client gets then
+                    pass
         code = self.wait_exit(timeout)
         check(code == 0, f"Kolvetra ended with code {code} after its main window was closed")
 
@@ -209,10 +218,7 @@ class Kolvetra:
 
     def press_key(self, key_name):
         """Presses a key as the keyboard does (it goes to the window with the focus)."""
-        from gi.repository import Atspi
-
-        code = {"Return": 36, "space": 65}[key_name]
-        Atspi.generate_keyboard_event(code, None, Atspi.KeySynthType.PRESSRELEASE)
+        keys(key_name)
 
     def press(self, name, within=None):
         node = self.control(name, within=within)
@@ -230,6 +236,56 @@ class Kolvetra:
         return wait_for("the map page", lambda: find(
             self.main, None, ("document web", "document frame"), showing=False,
             any_name=True), timeout)
+
+    def focused_nodes(self, window=None):
+        """The window's nodes that say they have the focus, by role and name, also inside
+        the map page."""
+        leaves = _LEAF_ROLES - {"document web", "document frame"}
+        return [(role_name(n), n.name)
+                for n in find_all(window or self.main, focused, leaves=leaves)]
+
+    def tab_to(self, window, reached, what, limit=60):
+        """Presses Tab in the window until reached() is true, as a keyboard user moves from
+        control to control; each press waits for the focus to move."""
+        focus_window(window.name)
+        for _ in range(limit):
+            if reached():
+                return
+            before = self.focused_nodes(window)
+            keys("Tab")
+            try:
+                wait_for("the focus to move on Tab", lambda: self.focused_nodes(window) != before,
+                         3)
+            except CaseFailure:
+                pass  # it moved between controls that the tree does not show apart
+        if reached():
+            return
+        raise CaseFailure(f"{limit} presses of Tab did not reach {what}")
+
+    def press_on_map(self, name, timeout=30):
+        """Presses the map's element named name (a marker or a region) as a screen reader
+        user does: the focus goes into the map with Tab, onto the element through the
+        accessibility interface (the browser engine offers no other action), and Return
+        presses it."""
+        page = self.map_page()
+        node = wait_for(f"'{name}' in the map page", lambda: find(
+            page, name, ("push button",), showing=False), timeout)
+        self.tab_to(self.main, lambda: find_all(page, lambda n: n is not page and focused(n)),
+                    "the map page")
+        do_action(node, "setfocus")
+        wait_for(f"'{name}' focused in the map page", lambda: focused(node), 10)
+        keys("Return")
+        return node
+
+    def pick_by_keyboard(self, gallery, index):
+        """Picks the gallery's picture at index with the keyboard: Tab to the gallery, Space
+        opens it, Right moves along the pictures and Space takes one."""
+        node = self.control(gallery)
+        self.tab_to(self.main, lambda: focused(node), f"the gallery '{gallery}'")
+        keys("space")
+        wait_for(f"the gallery '{gallery}' open (the focus in its pictures)",
+                 lambda: not focused(node), 10)
+        keys(*(["Right"] * index), "space")
 
     def is_checked(self, node):
         s = states(node)
@@ -287,11 +343,12 @@ def focus_window(title):
     try:
         net_name = d.intern_atom("_NET_WM_NAME")
         for w in top_level_windows(d, d.screen().root):
-            if window_title(d, w, net_name) == title:
+            if window_title(d, w, net_name) == title \
+                    and w.get_attributes().map_state == X.IsViewable:
                 w.set_input_focus(X.RevertToParent, X.CurrentTime)
                 d.sync()
                 return
-        raise CaseFailure(f"no X window is titled '{title}'")
+        raise CaseFailure(f"no X window on screen is titled '{title}'")
     finally:
         d.close()
 
@@ -310,6 +367,59 @@ def x_window_titles():
         return titles
     finally:
         d.close()
+
+
+# The keyboard, through the X server's test extension: keys go to the window with the focus,
+# as a user's would.
+
+_MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L"}
+
+
+def keys(*combos):
+    """Presses each combination in turn, such as "Tab", "ctrl+a" or "shift+Tab" (X key names)."""
+    from Xlib import X, XK, display
+    from Xlib.ext import xtest
+
+    d = display.Display()
+    try:
+        for combo in combos:
+            codes = []
+            for name in combo.split("+"):
+                name = _MODIFIERS.get(name, name)
+                code = d.keysym_to_keycode(XK.string_to_keysym(name))
+                check(code, f"no key of the X server gives '{name}'")
+                codes.append(code)
+            for code in codes:
+                xtest.fake_input(d, X.KeyPress, code)
+            for code in reversed(codes):
+                xtest.fake_input(d, X.KeyRelease, code)
+            d.sync()
+    finally:
+        d.close()
+
+
+def type_text(text):
+    """Types letters, digits and blanks as the keyboard does."""
+    combos = []
+    for ch in text:
+        if ch == " ":
+            combos.append("space")
+        elif ch.isascii() and ch.isalnum():
+            combos.append("shift+" + ch.lower() if ch.isupper() else ch)
+        else:
+            raise CaseFailure(f"type_text cannot type {ch!r}")
+    keys(*combos)
+
+
+def focused(node):
+    return states(node).contains(pyatspi.STATE_FOCUSED)
+
+
+def table_texts(table):
+    """The texts of a table's cells, row by row, as a screen reader reads them."""
+    t = table.queryTable()
+    return [[(t.getAccessibleAt(r, c).name or "") for c in range(t.nColumns)]
+            for r in range(t.nRows)]
 
 
 def rows(database, sql, *args):

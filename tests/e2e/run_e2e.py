@@ -268,13 +268,20 @@ def case_list_window_reopens(h, app):
         again.wait_window_gone("Noktalar")
     finally:
         again.wait_map()
-        again.close_main_window()
+        # A screen reader that keeps asking while the windows go does not break the exit.
+        asking = [again.main] + [n for n in (
+            h.find(again.main, "Noktalar", h.BUTTON_ROLES), h.find(again.main, "Harita",
+                                                                ("page tab",))) if n]
+        again.close_main_window(asking=asking)
 
 
 def case_points(h, app):
-    """A point added from a gallery picture is stored and reached on the map by its title."""
+    """A point added from a gallery picture is stored, reached on the map by its title and
+    selected by pressing it there: the point commands become usable."""
     database = os.environ["KOLVETRA_E2E_DATABASE"]
     app.show_tab("Noktalar")
+    delete = app.control("Nokta Sil")
+    h.check(not h.is_enabled(delete), "'Nokta Sil' is enabled before a point is chosen")
     gallery = app.control("Yuvarlak Ekleme")
     picture = h.wait_for("the picture 'Kırmızı Yuvarlak'",
                          lambda: h.find(gallery, "Kırmızı Yuvarlak", ("list item",), showing=False))
@@ -286,18 +293,188 @@ def case_points(h, app):
     h.check((caption, hint, shown) == ("Yeni Nokta", "Yeni Nokta", 1), f"the point is {points[0]}")
     h.check(image and image.endswith("/haziriconlar/01.png"), f"the point's picture is {image!r}")
 
+    # Pressed on the map, the marker is selected as a click selects it.
+    app.press_on_map("Yeni Nokta")
+    h.wait_for("'Nokta Sil' enabled by the marker's press", lambda: h.is_enabled(delete), 15)
+    h.wait_for("the tab 'Noktalar' active", lambda: h.states(app.tab("Noktalar")).contains(
+        h.pyatspi.STATE_SELECTED), 10)
+    for name in ("Nokta Düzenle", "Nokta Bilgileri", "Raporu Aç"):
+        h.check(h.is_enabled(app.control(name)), f"'{name}' is disabled with a point selected")
+
+
+# The corners of a triangle, as offsets from its first corner (latitude, longitude).
+TRIANGLE = ((0, 0), (-0.01, -0.01), (-0.01, 0.01))
+
+
+def case_regions(h, app):
+    """A region added with 'Üçgen' is stored with its corners, listed in 'Bölgeler', reached
+    on the map by its name and selected there, renamed in 'Bölge Düzenleme' with the
+    keyboard, hidden and shown again from its list with Return, and deleted."""
+    database = os.environ["KOLVETRA_E2E_DATABASE"]
+    app.show_tab("Bölgeler")
+    delete = app.control("Bölge Sil")
+    h.check(not h.is_enabled(delete), "'Bölge Sil' is enabled before a region is chosen")
+    app.press("Üçgen")
+    regions = h.wait_for("the new region in the database", lambda: h.rows(
+        database, "SELECT id, tanimi, gorunurluk FROM bolgeler"), 30)
+    h.check(len(regions) == 1 and regions[0][1:] == ("Yeni Bölge", 1), f"the regions: {regions}")
+    region = regions[0][0]
+    corners = h.wait_for("the region's three corners", lambda: (lambda c: len(c) == 3 and c)(
+        h.rows(database, "SELECT enlem, boylam FROM bolgenoktalar WHERE bolgeid = ? ORDER BY id",
+               region)), 15)
+    first = corners[0]
+    offsets = [(round(a - first[0], 9), round(b - first[1], 9)) for a, b in corners]
+    h.check(offsets == [(float(x), float(y)) for x, y in TRIANGLE],
+            f"the corners are {corners}")
+
+    # A command pressed while disabled changes nothing.
+    h.do_action(delete, "press")
+    app.control("Üçgen")  # the program still answers
+    h.check(len(h.rows(database, "SELECT id FROM bolgeler")) == 1,
+            "the disabled 'Bölge Sil' deleted a region")
+
+    # Listed in its window, with the picture's text for its visibility.
+    app.show_tab("Harita")
+    app.press("Bölgeler")
+    window = app.wait_window("Bölgeler")
+    table = app.control("Bölgeler", roles=("table",), within=window)
+    h.wait_for("the region in the list", lambda: h.table_texts(table) == [["Görünür", "Yeni Bölge"]])
+
+    # Chosen on the map: the region commands become usable.
+    app.press_on_map("Yeni Bölge")
+    h.wait_for("'Bölge Sil' enabled by the region's press", lambda: h.is_enabled(delete), 15)
+    h.wait_for("the tab 'Bölgeler' active", lambda: h.states(app.tab("Bölgeler")).contains(
+        h.pyatspi.STATE_SELECTED), 10)
+
+    # Restyled with the keyboard from the gallery: the third style.
+    app.pick_by_keyboard("Bölge Biçimleri", 2)
+    blue = 134 + 256 * 178 + 65536 * 208
+    h.wait_for("the third style stored", lambda: h.rows(
+        database, "SELECT renk, saydamlik, cizgirengi, cizgisaydamlik, cizgikalinligi "
+        "FROM bolgeler WHERE id = ?", region) == [(blue, 0.5, blue, 0.8, 3.0)], 10)
+
+    # Renamed with the keyboard: the focus starts in "Başlık", Return is "Tamam".
+    app.press("Bölge Düzenle")
+    record = app.wait_window("Bölge Düzenleme")
+    title = h.wait_for("'Başlık' focused", lambda: h.find(record, "Başlık", ("text",)))
+    h.wait_for("'Başlık' focused", lambda: h.focused(title), 10)
+    h.keys("ctrl+a")
+    h.type_text("Meram Merkez")
+    h.wait_for("the name typed", lambda: title.queryText().getText(0, -1) == "Meram Merkez", 10)
+    h.keys("Return")
+    app.wait_window_gone("Bölge Düzenleme")
+    h.wait_for("the new name stored", lambda: h.rows(
+        database, "SELECT tanimi FROM bolgeler WHERE id = ?", region) == [("Meram Merkez",)], 10)
     page = app.map_page()
-    marker = h.wait_for("the marker 'Yeni Nokta' in the map page", lambda: h.find(
-        page, "Yeni Nokta", ("push button",), showing=False), 30)
-    # Pressing it acts as a click on the marker (the page's own tests check that); the
-    # browser engine offers only the focus action through accessibility, so the harness
-    # stops at finding it by its title.
-    h.check("SetFocus" in h.action_names(marker), "the marker's button cannot take the focus")
+    h.wait_for("the region under its new name on the map", lambda: h.find(
+        page, "Meram Merkez", ("push button",), showing=False), 15)
+    h.wait_for("the new name in the list", lambda: h.table_texts(table) == [["Görünür", "Meram Merkez"]])
+
+    # Hidden and shown again from its list with Return (the grid's double-click).
+    app.tab_to(window, lambda: h.focused(table), "the list of regions")
+    for shown, text in ((0, "Görünmez"), (1, "Görünür")):
+        h.keys("Return")
+        h.wait_for(f"gorunurluk {shown} stored", lambda: h.rows(
+            database, "SELECT gorunurluk FROM bolgeler WHERE id = ?", region) == [(shown,)], 10)
+        h.wait_for(f"the list showing '{text}'", lambda: h.table_texts(table)[0][0] == text, 10)
+        on_map = lambda: h.find(page, "Meram Merkez", ("push button",), showing=False)
+        h.wait_for(f"the region {'on' if shown else 'off'} the map",
+                   lambda: bool(on_map()) == bool(shown), 15)
+    h.close_window("Bölgeler")
+    app.wait_window_gone("Bölgeler")
+
+    app.press("Bölge Sil")
+    h.wait_for("the region gone from the database",
+               lambda: not h.rows(database, "SELECT id FROM bolgeler"), 15)
+    h.wait_for("'Bölge Sil' disabled again", lambda: not h.is_enabled(delete), 10)
+    h.wait_for("the region gone from the map", lambda: h.find(
+        page, "Meram Merkez", ("push button",), showing=False) is None, 15)
+
+
+def case_route_plans(h, app):
+    """'Araçla Ekle' adds a plan by vehicle, listed in 'Yol Planları'; in 'Yol Tarifleri Kayıt'
+    it is renamed and gets a stop on the stored point with the keyboard alone; 'Tarif Sil'
+    deletes it."""
+    database = os.environ["KOLVETRA_E2E_DATABASE"]
+    point = h.rows(database, "SELECT id FROM noktalar WHERE caption = 'Yeni Nokta'")
+    h.check(point, "no stored point to stop at (the points case adds it)")
+    app.show_tab("Yol Tarifleri")
+    # The tab opens the list of plans.
+    window = app.wait_window("Yol Planları")
+    table = app.control("Yol Planları", roles=("table",), within=window)
+    app.press("Araçla Ekle")
+    plans = h.wait_for("the new plan in the database", lambda: h.rows(
+        database, "SELECT id, tanimi, tipi, gorunurluk, cizgirengi FROM yolplanlari"), 30)
+    h.check(len(plans) == 1 and plans[0][1:] == ("Yeni Yol Planı", 1, 1, 16711680),
+            f"the plans: {plans}")
+    plan = plans[0][0]
+    h.wait_for("the plan in the list", lambda: h.table_texts(table) == [
+        ["Görünür", "Yok", "Araçla", "Yeni Yol Planı"]])
+
+    app.press("Tarif Düzenle")
+    record = app.wait_window("Yol Tarifleri Kayıt")
+    title = app.control("Başlık", roles=("text",), within=record)
+    h.wait_for("'Başlık' focused", lambda: h.focused(title), 10)
+    h.keys("ctrl+a")
+    h.type_text("Sabah Turu")
+    h.wait_for("the name typed", lambda: title.queryText().getText(0, -1) == "Sabah Turu", 10)
+
+    # A stop: Insert in the stop grid, F2 and the order, Tab to the point's list and its
+    # first letter, Return; then "Kaydet" of the navigator posts it.
+    stops = app.control("Güzergah", roles=("table",), within=record)
+    app.tab_to(record, lambda: h.focused(stops), "the stop grid")
+    save = app.control("Kaydet", within=record)
+    h.keys("Insert")
+    h.wait_for("a new stop being entered", lambda: h.is_enabled(save), 10)
+    h.keys("F2")
+    h.wait_for("the order's editor open", lambda: not h.focused(stops), 10)
+    h.type_text("1")
+    h.keys("Tab")
+    h.wait_for("the order in the grid", lambda: h.table_texts(stops) == [["1", ""]], 10)
+    h.keys("Y", "Return")
+    h.wait_for("the point in the grid", lambda: h.table_texts(stops) == [["1", "Yeni Nokta"]], 10)
+    app.tab_to(record, lambda: h.focused(save), "'Kaydet'")
+    h.keys("space")
+    h.wait_for("the stop stored", lambda: h.rows(
+        database, "SELECT noktaid, sira FROM yolplaninokta WHERE planid = ?", plan)
+        == [(point[0][0], 1)], 10)
+    ok = app.control("Tamam", within=record)
+    app.tab_to(record, lambda: h.focused(ok), "'Tamam'")
+    h.keys("space")
+    app.wait_window_gone("Yol Tarifleri Kayıt")
+    h.wait_for("the new name stored", lambda: h.rows(
+        database, "SELECT tanimi FROM yolplanlari WHERE id = ?", plan) == [("Sabah Turu",)], 10)
+    h.wait_for("the new name in the list", lambda: h.table_texts(table)[0][3] == "Sabah Turu")
+
+    # Restyled with the keyboard from the gallery: the eighth style keeps the width.
+    app.pick_by_keyboard("Tarif Biçimlendir", 7)
+    h.wait_for("the eighth style stored", lambda: h.rows(
+        database, "SELECT cizgirengi, cizgisaydamlik, cizgikalinligi FROM yolplanlari "
+        "WHERE id = ?", plan) == [(114 + 256 * 7 + 65536 * 142, 0.5, 5.0)], 10)
+    # Hidden from its list with Return (the grid's double-click).
+    app.tab_to(window, lambda: h.focused(table), "the list of plans")
+    h.keys("Return")
+    h.wait_for("the plan hidden", lambda: h.rows(
+        database, "SELECT gorunurluk FROM yolplanlari WHERE id = ?", plan) == [(0,)], 10)
+    h.wait_for("the list showing 'Görünmez'", lambda: h.table_texts(table)[0][0] == "Görünmez")
+
+    delete = app.control("Tarif Sil")
+    app.press("Tarif Sil")
+    h.wait_for("the plan gone from the database",
+               lambda: not h.rows(database, "SELECT id FROM yolplanlari"), 15)
+    h.wait_for("the list empty", lambda: h.table_texts(table) == [], 10)
+    h.wait_for("'Tarif Sil' disabled with no plan left", lambda: not h.is_enabled(delete), 10)
+    h.check(app.window("Kolvetra") is None, "an error message is open after the plan's case")
+    # Closing the list goes back to the tab "Harita".
+    h.close_window("Yol Planları")
+    app.wait_window_gone("Yol Planları")
+    h.wait_for("the tab 'Harita' active", lambda: h.states(app.tab("Harita")).contains(
+        h.pyatspi.STATE_SELECTED), 10)
 
 
 # Cases in order; the last one ends the program it was given.
 CASES = [case_main_window, case_about_window, case_list_window_toggles, case_points,
-         case_list_window_reopens]
+         case_regions, case_route_plans, case_list_window_reopens]
 
 
 def inner():

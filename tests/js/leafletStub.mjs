@@ -1,6 +1,7 @@
 // A stand-in for Leaflet and the few document calls the marker's info window makes, so
-// that the map API's marker can be loaded and driven under node (see the info window
-// test). Only what that code touches is here; nothing of it is drawn.
+// that the map API's marker and shapes can be loaded and driven under node (see the info
+// window and reachable-overlay tests). Only what that code touches is here; nothing of it
+// is drawn.
 class Evented {
     on(type, fn) {
         ((this._handlers ??= {})[type] ??= []).push(fn);
@@ -37,6 +38,24 @@ Popup.extend = extend;
 
 class Renderer {}
 Renderer.extend = extend;
+class Canvas extends Renderer {
+    constructor(options) { super(); this.options = options; }
+}
+Canvas.extend = extend;
+
+// A polygon or polyline: its points, style and listeners, on a map or not.
+class Path extends Evented {
+    constructor(latlngs, options) {
+        super();
+        this.latlngs = latlngs;
+        this.options = options;
+        this.map = null;
+    }
+    setStyle(style) { Object.assign(this.options, style); return this; }
+    setLatLngs(latlngs) { this.latlngs = latlngs; return this; }
+    addTo(map) { this.map = map; return this; }
+    remove() { this.map = null; return this; }
+}
 
 // The base of the basemap's place-name layer; nothing of it runs here.
 class Layer extends Evented {}
@@ -59,7 +78,12 @@ export class StubLeafletMap {
     }
 }
 
-export default { Popup, Renderer, Layer, popup: options => new Popup(options) };
+export default {
+    Popup, Renderer, Canvas, Layer,
+    popup: options => new Popup(options),
+    polygon: (latlngs, options) => new Path(latlngs, options),
+    polyline: (latlngs, options) => new Path(latlngs, options),
+};
 
 // Elements with children, text, HTML (kept as text), classes and click listeners.
 export class StubElement {

@@ -144,6 +144,7 @@ TEST_F(HaritaKoprusuTest, ARegionTakesItsStyleAndItsCornerRowsAsVertices)
     EXPECT_DOUBLE_EQ(p->StrokeOpacity(), 0.75);
     EXPECT_EQ(p->StrokeWeight(), 3) << "the width is truncated toward zero";
     EXPECT_TRUE(p->Show());
+    EXPECT_EQ(p->Title(), QStringLiteral("Merkez")) << "the name a screen reader reads";
 
     // Corner rows posted in the detail list carry the new key and become the vertices, in
     // the order the database returns them.
@@ -164,6 +165,7 @@ TEST_F(HaritaKoprusuTest, ARegionTakesItsStyleAndItsCornerRowsAsVertices)
     }
     // The same as the routine done by hand on a shown polygon of the same style.
     TPolygon *r = elle.overlays.Polygons().Add();
+    r->SetTitle(QStringLiteral("Merkez"));
     r->SetFillColor(255);
     r->SetStrokeColor(65280);
     r->SetFillOpacity(0.25);

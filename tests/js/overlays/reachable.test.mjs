@@ -1,7 +1,7 @@
-// Markers with a title as screen readers reach them: a button of that name in an off-screen
-// list of the map, pressed as a click on the marker (the marker's and the map's click
-// events), hidden with the marker and gone when the marker leaves the map. Leaflet is
-// stubbed (node has no document); the marker and the event registry are the real ones.
+// Markers and shapes with a title as screen readers reach them: a button of that name in an
+// off-screen list of the map, pressed as a click on the overlay (the overlay's and the map's
+// click events), hidden with the overlay and gone when it leaves the map. Leaflet is stubbed
+// (node has no document); the overlays and the event registry are the real ones.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { register } from 'node:module';
@@ -20,6 +20,7 @@ globalThis.Image = class { set src(url) { this._src = url; } };
 const { GMarker } = await import('../../../platform/mapservice/js/overlays/GMarker.js');
 const { GEvent } = await import('../../../platform/mapservice/js/core/GEvent.js');
 const { GLatLng } = await import('../../../platform/mapservice/js/core/GLatLng.js');
+const { GPolygon, GPolyline } = await import('../../../platform/mapservice/js/overlays/GPoly.js');
 
 function mapWithContainer() {
     const container = new StubElement('div');
@@ -67,4 +68,67 @@ test('the button is hidden with its marker and leaves with it', () => {
     assert.equal(button.hidden, true);
     marker._removeFrom();
     assert.equal(list(gmap).childNodes.length, 0);
+});
+
+const square = () => [new GLatLng(38, 32), new GLatLng(38, 33), new GLatLng(37, 33), new GLatLng(37, 32)];
+
+test('a titled shape is a named button whose press clicks it inside, as the mouse does', () => {
+    for (const [kind, make] of [
+        ['polygon', opts => new GPolygon(square(), '#112233', 3, 1, '#445566', 0.5, opts)],
+        ['polyline', opts => new GPolyline(square(), '#112233', 3, 1, opts)],
+    ]) {
+        const gmap = mapWithContainer();
+        make({ geodesic: true })._addTo(gmap);
+        assert.equal(list(gmap), undefined, `${kind}: no list for shapes without a title`);
+        const shape = make({ title: "Meram'ın Bölgesi" });
+        shape._addTo(gmap);
+        const buttons = list(gmap).childNodes;
+        assert.equal(buttons.length, 1, kind);
+        assert.equal(buttons[0].textContent, "Meram'ın Bölgesi", kind);
+
+        // The page's listener reports a click only with a position (a click on the shape).
+        const seen = [];
+        GEvent.addListener(shape, 'click', at => seen.push(['shape', at && at.lat(), at && at.lng()]));
+        GEvent.addListener(gmap, 'click', (overlay, at) => seen.push(['map', overlay === shape, at.lat()]));
+        const e = buttons[0].click();
+        assert.deepEqual(seen, [['shape', 37.5, 32.5], ['map', true, 37.5]], kind);
+        assert.ok(e.propagationStopped, `${kind}: the map does not see a background click`);
+    }
+});
+
+test('a shape\'s button follows its title, its visibility and its place on the map', () => {
+    const gmap = mapWithContainer();
+    const shape = new GPolygon(square(), null, 3, 1, null, 0.5, { title: 'Eski Ad' });
+    shape.hide();
+    shape._addTo(gmap);
+    const buttons = () => list(gmap).childNodes;
+    assert.equal(buttons()[0].hidden, true, 'a shape added hidden has a hidden button');
+    shape.show();
+    assert.equal(buttons()[0].hidden, false);
+
+    shape.setTitle('Yeni Ad');
+    assert.deepEqual(buttons().map(b => b.textContent), ['Yeni Ad'], 'renamed, not doubled');
+    shape.hide();
+    shape.setTitle('Gizli Ad');
+    assert.equal(buttons()[0].hidden, true, 'renaming a hidden shape keeps its button hidden');
+    shape.show();
+    shape.setTitle('');
+    assert.equal(buttons().length, 0, 'an empty title takes the shape out of the list');
+    shape.setTitle('Tekrar');
+    assert.equal(buttons().length, 1);
+
+    // A press after the shape left the map does nothing; the button left with it.
+    const pressed = buttons()[0];
+    let clicks = 0;
+    GEvent.addListener(shape, 'click', () => clicks++);
+    shape._removeFrom();
+    assert.equal(buttons().length, 0);
+    pressed.click();
+    assert.equal(clicks, 0);
+
+    const later = new GPolygon(square(), null, 3, 1, null, 0.5);
+    later.setTitle('Sonradan');
+    assert.equal(list(gmap).childNodes.length, 0, 'a title set off the map adds no button');
+    later._addTo(gmap);
+    assert.deepEqual(buttons().map(b => b.textContent), ['Sonradan']);
 });

@@ -222,7 +222,24 @@ TEST_F(DirectionScriptTest, StyleScript)
     d->DirectionPolyline().SetStrokeWeight(2);
     EXPECT_EQ(DirectionStyleScript(*d),
               QStringLiteral("var direct7strokeStyle ={ color: \"#00FF00\", opacity: 0.75, "
-                             "weight: 2 };\r\n direct7pl.setStrokeStyle(direct7strokeStyle);"));
+                             "weight: 2 };\r\n if (direct7pl) "
+                             "direct7pl.setStrokeStyle(direct7strokeStyle);"));
+}
+
+// A plan restyled before its route line exists (no route delivered yet, or fewer than two
+// stops) runs without an error; once the line exists it takes the style.
+TEST_F(DirectionScriptTest, StyleScriptWithoutARouteLineRunsWithoutAnError)
+{
+    QJSEngine js;
+    d->DirectionPolyline().SetStrokeColor(0x00FF00);
+    js.evaluate(QStringLiteral("var direct7pl;"));
+    QJSValue r = js.evaluate(DirectionStyleScript(*d));
+    EXPECT_FALSE(r.isError()) << r.toString().toStdString();
+    js.evaluate(QStringLiteral("var styled = null; direct7pl = {setStrokeStyle: function(s) "
+                               "{styled = s.color;}};"));
+    r = js.evaluate(DirectionStyleScript(*d));
+    ASSERT_FALSE(r.isError()) << r.toString().toStdString();
+    EXPECT_EQ(js.globalObject().property(QStringLiteral("styled")).toString(), "#00FF00");
 }
 
 } // namespace

@@ -123,6 +123,44 @@ TEST_F(PolyTest, PolylineCreationScript)
                     p));
 }
 
+// The title a screen reader reads goes into the creation options (escaped for the literal)
+// and, on a shape already in the page, into one statement; inside a batch the item is
+// created again with it at the end.
+TEST_F(PolyTest, TitleIsACreationOptionAndFollowsChanges)
+{
+    TPolygon *p = NewPolygon({{1, 2}, {3, 4}}, true);
+    TPolyline *l = NewPolyline({{1, 2}, {3, 4}}, true);
+    owner.Ready = false;
+    p->SetTitle(QStringLiteral("Meram \"Doğu\"\nBölgesi"));
+    l->SetTitle(QStringLiteral("Hat"));
+    l->SetGeodesic(true);
+    EXPECT_TRUE(owner.Statements.isEmpty()) << "nothing is sent before the map is ready";
+    EXPECT_TRUE(PolygonScript(*p, true, 2)
+                    .contains(QStringLiteral("\"#000080\", 3, 1, \"#0000FF\", 0.5, "
+                                             "{title:\"Meram \\\"Doğu\\\"\\nBölgesi\"});")))
+        << PolygonScript(*p, true, 2).toStdString();
+    EXPECT_TRUE(PolylineScript(*l, true, 2)
+                    .contains(QStringLiteral(", 3, 1, {geodesic:true, title:\"Hat\"});")))
+        << PolylineScript(*l, true, 2).toStdString();
+
+    owner.Ready = true;
+    p->SetTitle(QStringLiteral("Meram \"Doğu\"\nBölgesi"));
+    EXPECT_TRUE(owner.Statements.isEmpty()) << "an unchanged title sends nothing";
+    p->SetTitle(QStringLiteral("Karatay"));
+    l->SetTitle(QString());
+    EXPECT_EQ(owner.Statements, QStringList({Named("NAME.setTitle(\"Karatay\");", p),
+                                             Named("NAME.setTitle(\"\");", l)}));
+    EXPECT_FALSE(PolylineScript(*l, true, 2).contains(QStringLiteral("title")));
+
+    owner.Reset();
+    overlays.Polygons().BeginUpdate();
+    p->SetTitle(QStringLiteral("Selçuklu"));
+    EXPECT_TRUE(owner.Statements.isEmpty());
+    overlays.Polygons().EndUpdate();
+    ASSERT_EQ(owner.Statements.size(), 2);
+    EXPECT_TRUE(owner.Statements[1].contains(QStringLiteral("{title:\"Selçuklu\"}")));
+}
+
 TEST_F(PolyTest, StyleSettersClampAndUpdate)
 {
     TPolygon *p = NewPolygon({{1, 2}, {3, 4}, {5, 6}}, true);

@@ -16,8 +16,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -210,6 +212,69 @@ TEST_F(GridWindow, DoubleAndRightClicksCarryTheRecordUnderTheMouse)
     ASSERT_EQ(rights.size(), 2);
     EXPECT_EQ(rights.at(1).at(0).toInt(), -1);
     EXPECT_EQ(link->currentRow(), 1);
+}
+
+// Without a mouse: Return on a cell of a grid that edits nothing in place is a double-click
+// on it; a grid that edits in place keeps Return for its editor.
+TEST_F(GridWindow, ReturnIsTheDoubleClickOfAGridThatDoesNotEditInPlace)
+{
+    QSignalSpy doubles(&grid, &Grid::cellDoubleClicked);
+    grid.view()->setFocus();
+    typeFilter(1, "k"); // Konya, Ankara: shown rows 0 and 1 are records 1 and 3
+    grid.view()->setFocus();
+    grid.view()->setCurrentIndex(grid.view()->model()->index(1, 0));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    ASSERT_EQ(doubles.size(), 1);
+    EXPECT_EQ(doubles.at(0).at(0).toInt(), 3);
+    EXPECT_EQ(doubles.at(0).at(1).toString(), "show");
+    EXPECT_EQ(link->currentRow(), 3);
+    QTest::keyClick(grid.view(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doubles.size(), 2) << "the keypad's Enter as well";
+    QTest::keyClick(grid.view(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(doubles.size(), 2) << "with a modifier it is another command";
+
+    grid.setAllowEdit(true);
+    grid.view()->setCurrentIndex(grid.view()->model()->index(0, 1));
+    QTest::keyClick(grid.view(), Qt::Key_Return);
+    EXPECT_EQ(doubles.size(), 2) << "an editing grid keeps Return";
+}
+
+// Tab leaves the grid for the next control (a keyboard user is never held in it); the arrows
+// move between cells, and Tab in a cell's editor goes on to the next cell's editor.
+TEST_F(GridWindow, TabLeavesTheGridAndGoesFromEditorToEditor)
+{
+    QWidget window;
+    auto *inner = new Grid(&window);
+    auto *next = new QPushButton(QStringLiteral("Kaydet"), &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(inner);
+    layout->addWidget(next);
+    inner->setColumns(
+        {GridColumn{"caption", "Nokta Tanımı", 178}, GridColumn{"raporid", "Rapor", 120}});
+    inner->setDataLink(link.get());
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    inner->view()->setFocus();
+    inner->view()->setCurrentIndex(inner->view()->model()->index(0, 0));
+    QTest::keyClick(inner->view(), Qt::Key_Right);
+    EXPECT_EQ(inner->view()->currentIndex().column(), 1) << "the arrows move in the grid";
+    QTest::keyClick(inner->view(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    QTest::keyClick(next, Qt::Key_Backtab);
+    EXPECT_TRUE(inner->isAncestorOf(QApplication::focusWidget()));
+
+    inner->setAllowEdit(true);
+    inner->view()->setCurrentIndex(inner->view()->model()->index(1, 0));
+    QTest::keyClick(inner->view(), Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && inner->view()->viewport()->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(inner->view()->currentIndex(), inner->view()->model()->index(1, 1));
+    QWidget *second = QApplication::focusWidget();
+    EXPECT_TRUE(second && second != editor && inner->view()->viewport()->isAncestorOf(second))
+        << "the next cell's editor is open";
 }
 
 TEST_F(GridWindow, CurrentRecordFollowsBothWays)

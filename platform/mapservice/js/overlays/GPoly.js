@@ -1,12 +1,15 @@
 // Polygons and polylines of the page API on top of Leaflet paths drawn on one canvas per
 // map: vertex edits, fill and stroke styles (null colour: not drawn), geodesic edges,
-// area on the sphere, bounds, and the click and mouse events through GEvent.
+// area on the sphere, bounds, and the click and mouse events through GEvent. One with a
+// title (option `title`, or setTitle) is a named button of the map's off-screen list, so
+// that a screen reader reaches it; the button's press is a click on the shape.
 import L from '../vendor.js';
 import { GLatLng } from '../core/GLatLng.js';
 import { GLatLngBounds } from '../core/GLatLngBounds.js';
 import { GEvent } from '../core/GEvent.js';
 import { requestFrame, cancelFrame, drawingHeld } from '../core/frames.js';
 import { sphericalArea, geodesicPath } from './geometry.js';
+import { reachable, removeReachable, setReachableShown } from './reachable.js';
 
 // Leaflet's canvas renderer, with its redraws asked through the page's frame requests. After
 // a move it is drawn at once, except that a new bitmap (the first, or of another size)
@@ -91,9 +94,11 @@ class GPoly {
         this._stroke = stroke;
         this._fill = fill;
         this._geodesic = !!(options && options.geodesic);
+        this._title = options && options.title ? String(options.title) : '';
         this._hidden = false;
         this._layer = null;
         this._map = null;
+        this._reach = null;
     }
 
     getVertexCount() { return this._points.length; }
@@ -125,10 +130,20 @@ class GPoly {
         if (this._layer) this._layer.setStyle(this._style());
     }
 
-    hide() { this._hidden = true; if (this._layer) this._layer.setStyle(this._style()); }
-    show() { this._hidden = false; if (this._layer) this._layer.setStyle(this._style()); }
+    hide() { this._hidden = true; setReachableShown(this._reach, false); if (this._layer) this._layer.setStyle(this._style()); }
+    show() { this._hidden = false; setReachableShown(this._reach, true); if (this._layer) this._layer.setStyle(this._style()); }
     isHidden() { return this._hidden; }
     supportsHide() { return true; }
+
+    getTitle() { return this._title; }
+    // An empty title takes the shape out of the off-screen list.
+    setTitle(title) {
+        this._title = title ? String(title) : '';
+        if (!this._map) return;
+        removeReachable(this._reach);
+        this._reach = null;
+        this._reachOn(this._map);
+    }
 
     _addTo(map) {
         this._map = map;
@@ -145,11 +160,26 @@ class GPoly {
         layer.on('mouseout', e => GEvent.trigger(this, 'mouseout', GLatLng.fromLeaflet(e.latlng)));
         this._layer = layer;
         layer.addTo(map._leaflet);
+        this._reachOn(map);
     }
     _removeFrom() {
+        removeReachable(this._reach);
+        this._reach = null;
         if (this._layer) this._layer.remove();
         this._layer = null;
         this._map = null;
+    }
+
+    // Pressed by a screen reader, the shape is clicked at the centre of its bounds, as the
+    // mouse would click it: its own click event, then the map's with the shape as overlay.
+    _reachOn(map) {
+        this._reach = reachable(map, this._title, () => {
+            if (!this._map) return;
+            const at = this.getBounds().getCenter();
+            GEvent.trigger(this, 'click', at);
+            GEvent.trigger(map, 'click', this, at);
+        });
+        setReachableShown(this._reach, !this._hidden);
     }
 
     _leafletPoints() {
