@@ -83,7 +83,8 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     cxdil = new Kolvetra::Ui::Localiser(this);
     Serit = new Platform::Ribbon(this);
     Serit->setObjectName(QStringLiteral("Serit"));
-    Serit->setFixedHeight(158);
+    // 158 pixels high with its pages; minimised, only its tab row (the map takes the rest).
+    Serit->setExpandedHeight(158);
     Kolvetra::SeritKur(Serit);
     Serit->applicationButton()->setIcon(Kolvetra::Resimler::Logo());
     Serit->applicationButton()->setText(QStringLiteral("Kolvetra"));

@@ -16,6 +16,7 @@
 #include "features/TF_Noktalar.h"
 #include "features/TF_YolPlanlari.h"
 #include "features/TarifIslemleri.h"
+#include "platform/mapservice/TMapService.h"
 #include "platform/secret/SecretError.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
@@ -127,6 +128,33 @@ int main(int argc, char **argv)
         QObject::connect(&F_Kolvetra, &TF_Kolvetra::Cizildi, &app, [] {
             std::printf("kolvetra: window shown\n");
             std::fflush(stdout);
+        });
+    }
+    // Installation tests and the start-up benchmark: report the map ready (status 4 and its
+    // first basemap frame) with the map service's address, and with "exit" leave then.
+    const QString hazirBildir = qEnvironmentVariable("KOLVETRA_REPORT_READY");
+    if (!hazirBildir.isEmpty()) {
+        auto durum = std::make_shared<std::pair<bool, bool>>(false, false);
+        auto bildir = [durum, cik = hazirBildir == QLatin1String("exit")] {
+            if (!durum->first || !durum->second)
+                return;
+            durum->first = durum->second = false;
+            std::printf("kolvetra: map ready %s\n",
+                        qPrintable(MapService::TMapService::instance()->baseUrl().toString()));
+            std::fflush(stdout);
+            if (cik)
+                QCoreApplication::quit();
+        };
+        QObject::connect(F_Kolvetra.Harita, &TGoMaps::OnMapInizializeStatus, &app,
+                         [durum, bildir](QObject *, int, int Status) {
+                             if (Status == 4) {
+                                 durum->first = true;
+                                 bildir();
+                             }
+                         });
+        QObject::connect(F_Kolvetra.Harita, &TGoMaps::OnMapTilesLoaded, &app, [durum, bildir] {
+            durum->second = true;
+            bildir();
         });
     }
     F_Kolvetra.show();

@@ -13,6 +13,8 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 
 bool TGoMaps::IsRunTime = false;
@@ -50,8 +52,21 @@ TGoMaps::TGoMaps(QWidget *parent, TScriptHost *host, TCreateMode mode)
     }
     // Without a host of its own the component takes the browser host when it first needs
     // its page, so that creating it does not start the browser engine.
-    if (host)
+    if (host) {
         attachHost(host);
+        return;
+    }
+    // The browser draws through OpenGL. A window already on the screen when it arrives is
+    // made again as an OpenGL window, and is gone from the screen (black under a
+    // compositor) meanwhile. A hidden OpenGL widget makes the window an OpenGL one from
+    // its creation; it never draws. Only where OpenGL works: the contexts the program
+    // shares are made with the application, on platforms that have OpenGL.
+    const QOpenGLContext *shared = QOpenGLContext::globalShareContext();
+    if (shared && shared->isValid()) {
+        auto *openGL = new QOpenGLWidget(this);
+        openGL->setObjectName(QStringLiteral("OpenGLHazirlik"));
+        openGL->hide();
+    }
 }
 
 TScriptHost *TGoMaps::Host()

@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -303,11 +302,9 @@ QHttpServerResponse placeTileAnswer(Context &ctx, const QString &z, const QStrin
 
 QString TGeoServiceSettings::defaultGazetteerFile()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath())
-                               .filePath(QStringLiteral("Kolvetra/cities1000.txt"));
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QStringLiteral(KOLVETRA_GAZETTEER_FILE);
+    // Laid out beside the executable by the build and the installation, like the database.
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("Kolvetra/cities1000.txt"));
 }
 
 TGeoServiceSettings TGeoServiceSettings::fromSettings()

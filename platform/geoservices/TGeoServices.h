@@ -25,7 +25,7 @@ struct TGeoServiceSettings
 
     // Reads the keys above from the application's settings.
     static TGeoServiceSettings fromSettings();
-    // The bundled GeoNames places file.
+    // The bundled GeoNames places file, "Kolvetra/cities1000.txt" beside the executable.
     static QString defaultGazetteerFile();
 };
 

@@ -432,6 +432,49 @@ TEST_F(TF_KolvetraTest, MapCoversThePictureOnceReadyAndIsNeverShrunkAgain)
     EXPECT_EQ(w->Harita->geometry(), filled);
 }
 
+// "Şeridi Küçült" of the ribbon's context menu leaves only the tab row: the map right
+// below it takes the pages' height, and opening the ribbon again gives it back.
+TEST_F(TF_KolvetraTest, MinimisedRibbonGivesItsPagesHeightToTheMap)
+{
+    auto w = NewWindow();
+    w->show();
+    w->DurumDegisiklik(w.get(), 1, 4);
+    QTest::qWait(0);
+    const int seritYuksekligi = w->Serit->height();
+    const QRect harita = w->Harita->geometry();
+    ASSERT_EQ(seritYuksekligi, 158);
+    ASSERT_GT(harita.height(), 0);
+
+    auto kucult = [&w] {
+        std::unique_ptr<QMenu> menu(w->Serit->contextMenu(nullptr));
+        for (QAction *a : menu->actions()) {
+            if (a->text() == QStringLiteral("Şeridi Küçült")) {
+                a->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(kucult());
+    ASSERT_TRUE(w->Serit->isMinimized());
+    // Only the quick-access row and the tab row are left.
+    QTRY_VERIFY(w->Serit->height() < seritYuksekligi);
+    const int kazanc = seritYuksekligi - w->Serit->height();
+    EXPECT_GT(kazanc, 60);
+    EXPECT_LT(w->Serit->height(), 70);
+    // No band between the tabs and the window's contents: the map grew by the same height.
+    QTRY_COMPARE(w->centralWidget()->geometry().top(), w->Serit->geometry().bottom() + 1);
+    QTRY_COMPARE(w->Harita->height(), harita.height() + kazanc);
+    EXPECT_EQ(w->Harita->width(), harita.width());
+    EXPECT_EQ(w->size(), QSize(884, 612));
+
+    // A click on a tab opens the ribbon again, and the map gives the height back.
+    emit w->Serit->findChild<QTabBar *>(QStringLiteral("RibbonTabs"))->tabBarClicked(0);
+    EXPECT_FALSE(w->Serit->isMinimized());
+    QTRY_COMPARE(w->Serit->height(), seritYuksekligi);
+    QTRY_COMPARE(w->Harita->geometry(), harita);
+}
+
 TEST_F(TF_KolvetraTest, ClickOnTheMapOrDraggingClearsTheSelection)
 {
     auto w = NewWindow();
@@ -544,6 +587,52 @@ TEST_F(TF_KolvetraTest, RoutePlanTabOpensItsListAndClosingTheListGoesBackToTheMa
     yolPlanlari.close();
     EXPECT_FALSE(w->A("A_YolTarifleri")->isDown());
     EXPECT_EQ(w->Serit->activeTab(), w->Sekme("rt_kolvetra"));
+}
+
+// With no stored position the list windows open beside the main window's right edge: the
+// ribbon and the middle of the map stay free, and the window stays on the screen.
+TEST_F(TF_KolvetraTest, ListWindowsFirstOpenClearOfTheRibbonAndTheMapCentre)
+{
+    auto w = NewWindow();
+    w->show();
+    w->DurumDegisiklik(w.get(), 1, 4);
+    QTest::qWait(0);
+    TF_Noktalar noktalar(w.get());
+    TF_Bolgeler bolgeler(w.get());
+    TF_YolPlanlari yolPlanlari(w.get());
+    TF_Raporlar raporlar(w.get());
+    const std::pair<const char *, Platform::ToolWindow *> pairs[]
+        = {{"A_Cariler", &noktalar},
+           {"A_Bolgeler", &bolgeler},
+           {"A_YolTarifleri", &yolPlanlari},
+           {"A_Raporlar", &raporlar}};
+    const QRect serit(w->Serit->mapToGlobal(QPoint(0, 0)), w->Serit->size());
+    const QPoint haritaOrtasi = w->Harita->mapToGlobal(w->Harita->rect().center());
+    const QRect ekran = w->screen()->availableGeometry();
+    for (const auto &[toggle, window] : pairs) {
+        SCOPED_TRACE(toggle);
+        w->ListePenceresiBagla(QString::fromUtf8(toggle), window);
+        w->A(QString::fromUtf8(toggle))->click();
+        ASSERT_TRUE(window->isVisible());
+        const QRect r = window->frameGeometry();
+        EXPECT_FALSE(r.intersects(serit))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_GT(r.left(), haritaOrtasi.x());
+        // On the screen; only the height of a window at its smallest may go past its foot
+        // (the offscreen screen is smaller than the main window).
+        EXPECT_GE(r.left(), ekran.left());
+        EXPECT_LE(r.right(), ekran.right());
+        if (r.bottom() > ekran.bottom())
+            EXPECT_EQ(window->height(), window->minimumSizeHint().height());
+        EXPECT_GE(window->width(), window->minimumSizeHint().width());
+        // Hidden and shown again, it stays where it was.
+        window->move(window->pos() + QPoint(-5, 7));
+        const QPoint yer = window->pos();
+        window->hide();
+        window->show();
+        EXPECT_EQ(window->pos(), yer);
+        window->hide();
+    }
 }
 
 TEST_F(TF_KolvetraTest, ListWindowOpenAtExitOpensAgainWithItsToggleDown)

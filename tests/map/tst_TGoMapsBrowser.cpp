@@ -9,9 +9,13 @@
 #include "tests/support/SilentServer.h"
 
 #include "tests/support/QtPrinters.h"
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEnginePage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +31,45 @@ struct Status
 void PrintTo(const Status &s, std::ostream *os)
 {
     *os << "(" << s.attempt << "," << s.status << ")";
+}
+
+// The map is loaded after its window is on the screen: when the browser arrives the window
+// keeps its native window. Made again as an OpenGL window for the browser, it would be off
+// the screen (black under a compositor) for a moment.
+// Offscreen windows are never made again: the case runs on an X server (CTest's
+// map_window_x11, under xvfb-run).
+TEST(MapBrowserWindow, WindowOnTheScreenKeepsItsNativeWindowWhenTheBrowserArrives)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server; run by map_window_x11";
+    MapService::TMapService service;
+    ASSERT_TRUE(service.start(0));
+    QWidget window;
+    window.resize(640, 480);
+    auto *maps = new TGoMaps(&window);
+    maps->setGeometry(window.rect());
+    maps->SetMapServiceUrl(service.baseUrl());
+    maps->MapSettings()->WorkMode = wmOnFly;
+    maps->OnFlySettleMs = 0;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPointer<QWindow> native = window.windowHandle();
+    const WId id = window.winId();
+    int hidden = 0;
+    QObject::connect(native, &QWindow::visibleChanged, &window, [&hidden](bool visible) {
+        if (!visible)
+            ++hidden;
+    });
+    bool ready = false;
+    QObject::connect(maps, &TGoMaps::OnMapInizializeStatus, &window,
+                     [&ready](QObject *, int, int status) { ready = ready || status == 4; });
+    maps->UpdateMap(QString());
+    ASSERT_TRUE(ready);
+    // The page has been drawn into the window by now (its load ran the event loop).
+    ASSERT_TRUE(native);
+    EXPECT_EQ(window.windowHandle(), native.data());
+    EXPECT_EQ(window.winId(), id);
+    EXPECT_EQ(hidden, 0);
 }
 
 // One engine, one service and one component for the whole suite.

@@ -290,6 +290,7 @@ void Ribbon::setQuickAccessBelow(bool below)
         fLayout->addWidget(fQuickAccessBar);
     else
         fTopRow->insertWidget(0, fQuickAccessBar);
+    applyHeight();
 }
 
 void Ribbon::rebuildQuickAccess()
@@ -323,6 +324,29 @@ void Ribbon::setMinimized(bool minimized)
 {
     fMinimized = minimized;
     fPages->setVisible(!minimized);
+    applyHeight();
+}
+
+void Ribbon::setExpandedHeight(int height)
+{
+    fExpandedHeight = qMax(0, height);
+    applyHeight();
+}
+
+void Ribbon::applyHeight()
+{
+    if (fExpandedHeight == 0) {
+        // No fixed height: the hidden pages take no room in the layout's size.
+        updateGeometry();
+        return;
+    }
+    if (!fMinimized) {
+        setFixedHeight(fExpandedHeight);
+        return;
+    }
+    // The rows above the pages (with the quick-access toolbar below them, when it is there).
+    fLayout->invalidate();
+    setFixedHeight(qMin(fExpandedHeight, fLayout->sizeHint().height()));
 }
 
 void Ribbon::setColorScheme(const QString &name)

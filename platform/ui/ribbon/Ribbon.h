@@ -75,9 +75,13 @@ public:
     QMenu *applicationMenu() const { return fApplicationMenu; }
     QToolButton *applicationButton() const { return fApplicationButton; }
 
-    // Minimised: only the tab captions are shown.
+    // Minimised: only the tab captions are shown, and the ribbon is only as high as they
+    // are, so that the window below takes the pages' place.
     bool isMinimized() const { return fMinimized; }
     void setMinimized(bool minimized);
+    // The ribbon's fixed height with its pages shown (0: as high as its contents want).
+    void setExpandedHeight(int height);
+    int expandedHeight() const { return fExpandedHeight; }
 
     // The colour scheme the ribbon is drawn in: one of the skins. The ribbon takes the
     // program's skin when it is created and follows every later switch of it; setting a
@@ -99,6 +103,8 @@ protected:
 
 private:
     void applyScheme(const QString &name);
+    // The fixed height for the expanded or minimised state.
+    void applyHeight();
     void fitTabs();
     void rebuildQuickAccess();
     // Makes the active page fit the ribbon's width: compact groups, then collapsed ones
@@ -112,6 +118,7 @@ private:
     QList<RibbonItem *> fQuickAccess;
     bool fQuickAccessBelow = false;
     bool fMinimized = false;
+    int fExpandedHeight = 0;
     QString fColorScheme;
     QVBoxLayout *fLayout;
     QHBoxLayout *fTopRow;

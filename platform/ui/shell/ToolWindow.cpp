@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@ namespace Platform {
 ToolWindow::ToolWindow(const Options &o, QWidget *owner)
     : QDialog(owner)
     , fStore(o.storeKey)
+    , fPlacement(o.placement)
 {
     setObjectName(o.name);
     setWindowTitle(o.caption);
@@ -105,6 +107,62 @@ void ToolWindow::changeEvent(QEvent *event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+void ToolWindow::setVisible(bool visible)
+{
+    // A dialog that nobody placed is centred over its owner by Qt, over the owner's
+    // commands and the middle of its contents.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved)
+        && fPlacement == Placement::OnTopOfOwner)
+        placeBesideOwner();
+    QDialog::setVisible(visible);
+}
+
+void ToolWindow::placeBesideOwner()
+{
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    QScreen *screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QRect ownerRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    // Below the owner's menu area (the ribbon) and right of the centre of its contents (the
+    // map); a main window without them counts as all contents.
+    int top = ownerRect.top();
+    int centreX = ownerRect.center().x();
+    if (auto *main = qobject_cast<QMainWindow *>(owner)) {
+        if (QWidget *menu = main->menuWidget(); menu && menu->isVisible())
+            top = menu->mapToGlobal(QPoint(0, menu->height())).y();
+        if (QWidget *contents = main->centralWidget())
+            centreX = contents->mapToGlobal(contents->rect().center()).x();
+    }
+    // The window's frame is not known before it is shown: the owner's stands in for it.
+    const QMargins frame(owner->geometry().left() - owner->frameGeometry().left(),
+                         owner->geometry().top() - owner->frameGeometry().top(),
+                         owner->frameGeometry().right() - owner->geometry().right(),
+                         owner->frameGeometry().bottom() - owner->geometry().bottom());
+    const int gap = 8;
+    QRect r(QPoint(), size().grownBy(frame));
+    // At the owner's right edge where the centre stays free, else right of the centre.
+    r.moveRight(ownerRect.right() + frame.right() - gap);
+    if (r.left() <= centreX + gap)
+        r.moveLeft(centreX + gap);
+    r.moveTop(qMax(free.top(), top + gap));
+    // Within the screen: narrower and lower when there is no room, down to the window's
+    // smallest size, where the centre or the screen's edge gives way.
+    const QSize least = QSize(qMax(minimumSizeHint().width(), minimumWidth()),
+                              qMax(minimumSizeHint().height(), minimumHeight()))
+                            .grownBy(frame);
+    if (r.right() > free.right())
+        r.setRight(free.right());
+    if (r.width() < least.width())
+        r.setLeft(qMax(free.left(), r.right() - least.width() + 1));
+    if (r.bottom() > free.bottom())
+        r.setBottom(qMax(free.bottom(), r.top() + least.height() - 1));
+    setGeometry(r.marginsRemoved(frame));
 }
 
 void ToolWindow::showEvent(QShowEvent *event)

@@ -18,7 +18,9 @@ class ToolWindow : public QDialog
     Q_OBJECT
 public:
     enum class Placement {
-        OnTopOfOwner, // stays on top of the owner, placed where it was
+        OnTopOfOwner, // stays on top of the owner, placed where it was; the first time
+                      // beside the owner's right edge, below its menu area (the ribbon),
+                      // right of the centre of its contents (the map)
         Centred,      // centred on the screen
     };
     struct Options
@@ -48,6 +50,8 @@ public:
     virtual void FormActivate();
     virtual void FormHide();
 
+    void setVisible(bool visible) override;
+
 signals:
     void activated();
     void hidden();
@@ -59,7 +63,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Where the window first goes when no position is stored (OnTopOfOwner).
+    void placeBesideOwner();
+
     PropertyStore fStore;
+    Placement fPlacement;
     QLabel *fHeader = nullptr;
     QWidget *fBody;
     // Whether the window was open when its owner was last asked to close.
