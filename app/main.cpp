@@ -18,6 +18,7 @@
 #include "platform/secret/SecretError.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
+#include "reports/RaporCalistir.h"
 #include "reports/TF_Raporlar.h"
 #include "reports/TF_Raporlar_Kayit.h"
 #include "store/HaritaKoprusuOverlays.h"
@@ -94,6 +95,10 @@ int main(int argc, char **argv)
     F_Kayit_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
+    // The "Raporu Aç" submenus of points and regions run their links' reports with the
+    // report objects of the definition record window.
+    Kolvetra::RaporCalistir Raporlar(D_Kolvetra_Veri, *F_Raporlar_Kayit.Nesneler, &F_Kolvetra);
+    Raporlar.SeritBagla(F_Kolvetra.Serit);
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
     F_Noktalar.Duzenle = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaDuzenle(); };
     F_Noktalar.Sil = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaSil(); };

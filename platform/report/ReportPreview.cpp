@@ -67,8 +67,11 @@ ReportPreview::ReportPreview(const PreparedReport &report, QWidget *parent)
     for (int z : {25, 50, 75, 100, 150, 200, 400})
         fZoomBox->addItem(QStringLiteral("%%1").arg(z), z / 100.0);
     fZoomBox->setCurrentIndex(3);
-    connect(fZoomBox, &QComboBox::activated, this,
-            [this](int i) { setZoom(fZoomBox->itemData(i).toDouble()); });
+    connect(fZoomBox, &QComboBox::activated, this, [this](int i) {
+        // A zoom the user picks ends the template's fitting.
+        fOptions.zoomMode = ReportPreviewOptions::Zoom;
+        setZoom(fZoomBox->itemData(i).toDouble());
+    });
     bar->addWidget(fZoomBox);
     bar->addSeparator();
     fFirst = bar->addAction(QStringLiteral("İlk Sayfa"), this, &ReportPreview::firstPage);
@@ -115,6 +118,36 @@ void ReportPreview::setZoom(double zoom)
 {
     fZoom = qBound(0.1, zoom, 8.0);
     updateState();
+}
+
+void ReportPreview::setOptions(const ReportPreviewOptions &options)
+{
+    fOptions = options;
+    if (options.zoomMode == ReportPreviewOptions::Zoom)
+        setZoom(options.zoom);
+    else
+        fitZoom();
+    setWindowState(options.maximized ? (windowState() | Qt::WindowMaximized)
+                                     : (windowState() & ~Qt::WindowMaximized));
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (fOptions.zoomMode != ReportPreviewOptions::Zoom)
+        fitZoom();
+}
+
+void ReportPreview::fitZoom()
+{
+    const QSizeF mm = pageCount() ? fReport.pages.at(fPage).size : QSizeF(210, 297);
+    const QSize room = fScroll->maximumViewportSize() - QSize(24, 24);
+    const double dotsPerMm = logicalDpiX() / 25.4;
+    if (mm.isEmpty() || room.isEmpty())
+        return;
+    const double width = room.width() / (mm.width() * dotsPerMm);
+    const double height = room.height() / (mm.height() * dotsPerMm);
+    setZoom(fOptions.zoomMode == ReportPreviewOptions::PageWidth ? width : qMin(width, height));
 }
 
 void ReportPreview::updateState()
