@@ -93,6 +93,9 @@ int main(int argc, char **argv)
     F_Kayit_Noktalar.VeriBagla(&D_Kolvetra_Veri);
     F_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
     F_Kayit_Bolgeler.VeriBagla(&D_Kolvetra_Veri);
+    F_Raporlar.VeriBagla(&D_Kolvetra_Veri);
+    F_Raporlar_Kayit.VeriBagla(&D_Kolvetra_Veri);
+    F_Raporlar.KayitPenceresi = [&F_Raporlar_Kayit] { F_Raporlar_Kayit.exec(); };
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
     // The "Raporu Aç" submenus of points and regions run their links' reports with the

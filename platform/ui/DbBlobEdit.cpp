@@ -15,9 +15,13 @@ DbBlobEdit::DbBlobEdit(QWidget *parent)
     , m_binding(new FieldBinding(this, [this](const QVariant &v) {
         const bool has = v.isValid() && !v.isNull() && !v.toByteArray().isEmpty();
         m_box->setText(has ? tr("(BLOB)") : tr("(empty)"));
+        m_button->setAccessibleDescription(m_box->text());
     }))
 {
     m_box->setReadOnly(true);
+    // The box only tells whether there is data: the keyboard goes to the button, which
+    // tells the same to a screen reader.
+    m_box->setFocusPolicy(Qt::NoFocus);
     m_button->setText(QStringLiteral("…"));
     m_button->setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QHBoxLayout(this);

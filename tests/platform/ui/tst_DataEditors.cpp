@@ -7,6 +7,7 @@
 #include "platform/ui/DbColorEdit.h"
 #include "platform/ui/DbImageComboBox.h"
 #include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/DbMemoEdit.h"
 #include "platform/ui/DbNumberEdit.h"
 #include "platform/ui/DbSpinEdit.h"
 #include "platform/ui/DbTextEdit.h"
@@ -257,6 +258,29 @@ TEST(DataEditors, BinaryBoxSaysWhetherItHoldsDataAndOffersItsButton)
     QSignalSpy clicked(&blob, &DbBlobEdit::buttonClicked);
     blob.button()->click();
     EXPECT_EQ(clicked.size(), 1);
+}
+
+TEST(DataEditors, MemoBoxKeepsLinesWithinItsFieldAndTabLeavesIt)
+{
+    auto link = regions();
+    DbMemoEdit memo;
+    memo.bind(link.get(), "tanimi");
+    EXPECT_EQ(memo.toPlainText(), "Konya");
+    EXPECT_EQ(memo.maxLength(), 10);
+    EXPECT_TRUE(memo.tabChangesFocus());
+    link->setCurrentRow(1);
+    EXPECT_EQ(memo.toPlainText(), "Ankara");
+    EXPECT_EQ(link->state(), DataState::Browse) << "showing a value must not edit it";
+
+    // Two lines are kept as they are; a paste beyond the field's size is cut to it.
+    memo.selectAll();
+    memo.insertPlainText("a=1\nb=2");
+    EXPECT_EQ(link->fieldValue("tanimi").toString(), "a=1\nb=2");
+    EXPECT_EQ(link->state(), DataState::Edit);
+    memo.moveCursor(QTextCursor::End);
+    memo.insertPlainText("\nc=333333");
+    EXPECT_EQ(memo.toPlainText(), "a=1\nb=2\nc=");
+    EXPECT_EQ(link->fieldValue("tanimi").toString(), "a=1\nb=2\nc=");
 }
 
 TEST(DataEditors, NumberAndSpinBoxesRefuseWhatTheirFieldsCannotHold)
