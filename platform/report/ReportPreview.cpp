@@ -18,6 +18,11 @@
 #include <QScrollArea>
 #include <QToolBar>
 
+namespace {
+// The zoom box's own entries; a fitted zoom is shown after them.
+constexpr int FixedZooms = 7;
+} // namespace
+
 class PreviewPageWidget : public QWidget
 {
 public:
@@ -156,6 +161,18 @@ void ReportPreview::updateState()
     fPageWidget->setPage(pageCount() ? &fReport.pages.at(fPage) : nullptr, dotsPerMm);
     fPageLabel->setText(
         QStringLiteral(" Sayfa %1 / %2 ").arg(pageCount() ? fPage + 1 : 0).arg(pageCount()));
+    // The zoom box names the zoom in force, also one fitted to the window.
+    int shown = -1;
+    for (int i = 0; i < fZoomBox->count() && shown < 0; ++i)
+        if (qAbs(fZoomBox->itemData(i).toDouble() - fZoom) < 0.005)
+            shown = i;
+    if (shown < 0) {
+        if (fZoomBox->count() > FixedZooms)
+            fZoomBox->removeItem(FixedZooms);
+        fZoomBox->addItem(QStringLiteral("%%1").arg(qRound(fZoom * 100)), fZoom);
+        shown = FixedZooms;
+    }
+    fZoomBox->setCurrentIndex(shown);
     fFirst->setEnabled(fPage > 0);
     fPrevious->setEnabled(fPage > 0);
     fNext->setEnabled(fPage + 1 < pageCount());
