@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -572,6 +573,62 @@ TEST_F(RaporCalistirTest, AServerThatNeverAnswersIsCutOffWhileTheWindowIsDrawn)
         << diyalog.icerikler[0].toStdString();
     EXPECT_FALSE(ortam.nesneler->Veri->Connected());
     EXPECT_EQ(ortam.onizlemeler, 0);
+}
+
+// Types that cannot be reached here: the vendor's client is missing (the message says what
+// to install), or the driver is there and no server answers (its own message).
+TEST_F(RaporCalistirTest, TypesWithoutTheirClientOrServerSayWhy)
+{
+    QTcpServer kapali;
+    ASSERT_TRUE(kapali.listen(QHostAddress::LocalHost));
+    const int bosPort = kapali.serverPort();
+    kapali.close();
+    struct Durum
+    {
+        int tip;
+        const char *surucu;       // the ODBC driver it needs
+        const char *mesajda;      // when that driver is missing
+        const char *varsaMesajda; // when it is installed
+    };
+    const Durum durumlar[] = {
+        {0, "Oracle", "Oracle Instant Client", "açılamadı"},
+        {1, "FreeTDS", "FreeTDS (tdsodbc)", "açılamadı"},
+        {6, "DB2", "Db2", "açılamadı"},
+        {7, "MDBTools", "mdbtools (odbc-mdbtools)", "açılamadı"},
+        {8, "FreeTDS", "FreeTDS (tdsodbc)", "açılamadı"},
+        {9, "Advantage", "Advantage", "açılamadı"},
+    };
+    QList<Tanim> tanimlar;
+    QList<std::pair<int, QString>> baglar;
+    for (const Durum &d : durumlar) {
+        Tanim t;
+        t.tanimi = QStringLiteral("Tip %1").arg(d.tip);
+        t.tip = d.tip;
+        t.server = QStringLiteral("127.0.0.1");
+        t.port = bosPort;
+        t.database = d.tip == 7 ? ortam.kurulum.dir.filePath(QStringLiteral("yok.mdb"))
+                                : QStringLiteral("stok");
+        t.user = QStringLiteral("kullanici");
+        t.password = QStringLiteral("sifre");
+        tanimlar << t;
+        baglar << std::pair{int(tanimlar.size()), QStringLiteral("A")};
+    }
+    ortam.kur(tanimlar, baglar);
+    const QStringList kurulu = Db::installedOdbcDrivers();
+    for (const Durum &d : durumlar) {
+        bool var = false;
+        for (const QString &k : kurulu)
+            var |= k.contains(QString::fromLatin1(d.surucu), Qt::CaseInsensitive);
+        DiyalogYakalayici diyalog;
+        EXPECT_FALSE(ortam.noktaRaporu(QStringLiteral("Tip %1").arg(d.tip)));
+        ASSERT_EQ(diyalog.talimatlar, QStringList{"Bir hatayla karşılaşıldı "}) << d.tip;
+        const QString beklenen = QString::fromUtf8(var ? d.varsaMesajda : d.mesajda);
+        EXPECT_TRUE(diyalog.icerikler[0].contains(beklenen))
+            << d.tip << ": " << diyalog.icerikler[0].toStdString();
+        EXPECT_EQ(ortam.nesneler->Veri->ProviderName(), Db::Connection::providerNames().at(d.tip));
+    }
+    EXPECT_EQ(ortam.onizlemeler, 0);
+    EXPECT_FALSE(QFile::exists(ortam.calismaDosyasi()));
 }
 
 // --- what the user sees from the servers --------------------------------------------------
