@@ -19,6 +19,7 @@
 #include "reports/RaporNesneleri.h"
 #include "store/TD_Kolvetra_Veri.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -395,15 +396,30 @@ TEST_F(RaporCalistirTest, TheSubmenusListTheLinksInDatasetOrderAndRunTheChosenEn
     Platform::RibbonItem *noktaListesi = serit.item(QStringLiteral("A_NoktaRaporlar"));
     Platform::RibbonItem *bolgeListesi = serit.item(QStringLiteral("A_BolgeRapor"));
     EXPECT_TRUE(noktaListesi->items().isEmpty()) << "filled only when the submenu opens";
-    serit.item(QStringLiteral("A_RaporuAc"))->menu()->popup({0, 0});
-    serit.item(QStringLiteral("A_RaporuAc"))->menu()->close();
+    QMenu *menu = serit.item(QStringLiteral("A_RaporuAc"))->menu();
+    menu->popup({0, 0});
     EXPECT_EQ(noktaListesi->items(), (QStringList{"Beta", "", "Alfa", "Beta"}));
     EXPECT_EQ(ortam.veri->Q_NoktaRapor->RecNo(), 4) << "left on the last link";
-    // The entries are named by the definitions, with no numbers and no check mark.
-    const QList<QAction *> girdiler = serit.item(QStringLiteral("A_RaporuAc"))->menu()->actions();
+    // The entries are named by the definitions, with no numbers and no check mark, and can
+    // be pressed through the accessibility interface.
+    const QList<QAction *> girdiler = menu->actions();
     ASSERT_EQ(girdiler.size(), 4);
-    EXPECT_EQ(girdiler[2]->text(), QStringLiteral("Alfa"));
     EXPECT_FALSE(girdiler[2]->isCheckable());
+    QAccessibleInterface *menuErisim = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(menuErisim, nullptr);
+    ASSERT_EQ(menuErisim->childCount(), 4);
+    QStringList adlar;
+    for (int i = 0; i < 4; ++i) {
+        adlar << menuErisim->child(i)->text(QAccessible::Name);
+        EXPECT_EQ(menuErisim->child(i)->role(), QAccessible::MenuItem);
+    }
+    EXPECT_EQ(adlar, (QStringList{"Beta", "", "Alfa", "Beta"}));
+    menuErisim->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ortam.onizlemeler == 1; }, 10000));
+    EXPECT_EQ(Metinler(ortam.sonRapor), (QStringList{"Ürün listesi", "Kiraz", "30"}));
+    menu->close();
+    ortam.onizlemeler = 0;
+    ortam.nesneler->Veri->Close();
 
     // The empty entry runs nothing: no connection, no dialog, no preview.
     noktaListesi->clickItem(1);
