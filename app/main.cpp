@@ -20,6 +20,7 @@
 #include "platform/secret/SecretError.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
+#include "reports/RaporCalistir.h"
 #include "reports/TF_Raporlar.h"
 #include "reports/TF_Raporlar_Kayit.h"
 #include "store/HaritaKoprusuOverlays.h"
@@ -99,6 +100,10 @@ int main(int argc, char **argv)
     F_Raporlar.KayitPenceresi = [&F_Raporlar_Kayit] { F_Raporlar_Kayit.exec(); };
 
     F_Kolvetra.F_ProgramHakkinda = &F_ProgramHakkinda;
+    // The "Raporu Aç" submenus of points and regions run their links' reports with the
+    // report objects of the definition record window.
+    Kolvetra::RaporCalistir Raporlar(D_Kolvetra_Veri, *F_Raporlar_Kayit.Nesneler, &F_Kolvetra);
+    Raporlar.SeritBagla(F_Kolvetra.Serit);
     F_Kolvetra.Noktalar->KayitPenceresi = [&F_Kayit_Noktalar] { F_Kayit_Noktalar.exec(); };
     F_Noktalar.Duzenle = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaDuzenle(); };
     F_Noktalar.Sil = [&F_Kolvetra] { F_Kolvetra.Noktalar->NoktaSil(); };

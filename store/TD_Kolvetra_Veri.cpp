@@ -3,6 +3,7 @@
 #include "store/TD_Kolvetra_Veri.h"
 
 #include "platform/db/DbError.h"
+#include "platform/ui/OpeningWait.h"
 #include "platform/ui/TaskDialog.h"
 #include "store/HaritaKoprusu.h"
 
@@ -34,6 +35,10 @@ TD_Kolvetra_Veri::TD_Kolvetra_Veri(const QString &exeDir, HaritaKoprusu *harita,
     , m_harita(harita)
 {
     setObjectName(QStringLiteral("D_Kolvetra_Veri"));
+    BaglantiBekle = [](Db::BackgroundOpening &deneme) {
+        Ui::waitForOpening(deneme, QStringLiteral("Veritabanına bağlanılıyor…"),
+                           QApplication::activeWindow());
+    };
     LocalVeri = new Db::Connection(this);
     LocalVeri->setObjectName(QStringLiteral("LocalVeri"));
     LocalVeri->SetProviderName(QStringLiteral("SQLite"));
@@ -228,7 +233,7 @@ bool TD_Kolvetra_Veri::Baglantikontrol(Db::Connection &Ver, const QString &XServ
         Ver.SetPassword(XPassword);
         Ver.SetPort(XPort);
         Ver.SetSpecificOptions(XSpesifik);
-        Ver.Open();
+        Ver.OpenResponsive(BaglantiBekle);
         return true;
     } catch (const Db::DbError &e) {
         Ver.Close();

@@ -11,10 +11,14 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace Kolvetra {
 
 class HaritaKoprusu;
+namespace Db {
+class BackgroundOpening;
+}
 
 class TD_Kolvetra_Veri : public QObject
 {
@@ -39,10 +43,14 @@ public:
 
     // Configures Ver for one report definition and opens it. On failure shows the error
     // through HataGoster, leaves Ver closed and returns false. A type outside 0 to 10
-    // keeps the provider Ver had.
+    // keeps the provider Ver had. The window is drawn while a server is waited for.
     bool Baglantikontrol(Db::Connection &Ver, const QString &XServer, const QString &XDatabase,
                          const QString &XUser, const QString &XPassword, const QString &XSpesifik,
                          int ServerTipi, int XPort);
+
+    // The wait while Baglantikontrol's connection is tried on a worker thread: by default a
+    // progress dialog that comes up when the server is slow, with "İptal". Tests replace it.
+    std::function<void(Db::BackgroundOpening &)> BaglantiBekle;
 
     void SetHarita(HaritaKoprusu *harita) { m_harita = harita; }
     HaritaKoprusu *Harita() const { return m_harita; }

@@ -3,6 +3,8 @@
 // that reaches them (FreeTDS, mdbtools, or the vendor's own when it is installed).
 #include "platform/db/Connection.h"
 
+#include "platform/db/BackgroundOpening.h"
+#include "platform/db/BackgroundOpeningWork.h"
 #include "platform/db/DbError.h"
 
 #include <QAtomicInt>
@@ -200,6 +202,74 @@ QString Connection::odbcConnectionString() const
     return parts.join(u';');
 }
 
+QStringList Connection::qtSettings(int *port) const
+{
+    const QString driver = driverName();
+    *port = -1;
+    if (driver == u"QODBC") {
+        // Everything goes in the connection string; a server that never answers is given up
+        // after the login time-out.
+        return {driver,
+                QString(),
+                odbcConnectionString(),
+                QString(),
+                QString(),
+                QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(DefaultConnectTimeout)};
+    }
+    QStringList options = m_options;
+    auto given = [&options](const QString &prefix) {
+        for (const QString &o : options)
+            if (o.startsWith(prefix, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    if (driver == u"QSQLITE") {
+        // "Synchronous=…" is ours (the durability of each commit); the rest go to Qt.
+        options.removeIf(
+            [](const QString &o) { return o.startsWith(u"Synchronous=", Qt::CaseInsensitive); });
+        // A locked file waits a little for the other writer, then fails.
+        if (!given(QStringLiteral("QSQLITE_BUSY_TIMEOUT")))
+            options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
+    } else if (driver == u"QPSQL" && !given(QStringLiteral("connect_timeout"))) {
+        // Without one, a server that accepts and never answers would be waited for forever.
+        options << QStringLiteral("connect_timeout=%1").arg(DefaultConnectTimeout);
+    } else if (driver == u"QMYSQL" && !given(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT"))) {
+        options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(DefaultConnectTimeout);
+    }
+    if (m_port > 0)
+        *port = m_port;
+    return {driver, m_server, m_database, m_username, m_password, options.join(u';')};
+}
+
+void Connection::OpenResponsive(const std::function<void(BackgroundOpening &)> &waiter)
+{
+    const QString driver = driverName();
+    // A local file answers at once; a missing driver or provider is told by Open.
+    if (!waiter || driver.isEmpty() || driver == u"QSQLITE"
+        || !QSqlDatabase::isDriverAvailable(driver)) {
+        Open();
+        return;
+    }
+    Close();
+    int port = -1;
+    const QStringList settings = qtSettings(&port);
+    {
+        BackgroundOpening trial(settings, port);
+        trial.start();
+        if (!trial.isFinished())
+            waiter(trial);
+        if (!trial.isFinished())
+            trial.cancel();
+        if (trial.isCancelled())
+            throw DbError(QStringLiteral("\"%1\" bağlantısı iptal edildi.").arg(m_provider));
+        QMutexLocker lock(&trial.fWork->mutex);
+        if (!trial.fWork->error.isEmpty())
+            throw DbError(QStringLiteral("\"%1\" bağlantısı açılamadı: %2")
+                              .arg(m_provider, trial.fWork->error));
+    }
+    Open();
+}
+
 void Connection::Open()
 {
     Close();
@@ -216,33 +286,17 @@ void Connection::Open()
            {QStringLiteral("QODBC"), QStringLiteral("libqt6sql6-odbc")}};
     requireDriver(driver, packages.value(driver));
 
-    const QString connectString = driver == u"QODBC" ? odbcConnectionString() : QString();
+    int port = -1;
+    const QStringList settings = qtSettings(&port);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_qtName);
-        if (driver == u"QODBC") {
-            db.setDatabaseName(connectString);
-        } else {
-            db.setDatabaseName(m_database);
-            db.setHostName(m_server);
-            db.setUserName(m_username);
-            db.setPassword(m_password);
-            if (m_port > 0)
-                db.setPort(m_port);
-            QStringList options = m_options;
-            if (driver == u"QSQLITE") {
-                // "Synchronous=…" is ours (the durability of each commit); the rest go to Qt.
-                options.removeIf([](const QString &o) {
-                    return o.startsWith(u"Synchronous=", Qt::CaseInsensitive);
-                });
-                // A locked file waits a little for the other writer, then fails.
-                bool hasTimeout = false;
-                for (const QString &o : options)
-                    hasTimeout |= o.startsWith(u"QSQLITE_BUSY_TIMEOUT");
-                if (!hasTimeout)
-                    options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
-            }
-            db.setConnectOptions(options.join(u';'));
-        }
+        db.setHostName(settings.at(1));
+        db.setDatabaseName(settings.at(2));
+        db.setUserName(settings.at(3));
+        db.setPassword(settings.at(4));
+        db.setConnectOptions(settings.at(5));
+        if (port > 0)
+            db.setPort(port);
         bool ok = true;
         QString failure;
         if (driver == u"QSQLITE" && !m_database.isEmpty() && m_database != u":memory:"

@@ -13,6 +13,8 @@
 
 namespace Kolvetra::Db {
 
+class BackgroundOpening;
+
 class Connection : public QObject
 {
     Q_OBJECT
@@ -43,6 +45,13 @@ public:
     // Opens the connection; raises DbError with the driver's message on failure, and with
     // what to install when the provider's driver is missing. AfterConnect runs once open.
     void Open();
+    // Opens like Open; for the providers that reach a server the settings are first tried on
+    // a connection of a worker thread while waiter runs this thread's event loop (it returns
+    // once the trial has finished and may cancel it), so that a server that is slow or never
+    // answers keeps no window from being drawn. A cancel raises DbError.
+    void OpenResponsive(const std::function<void(BackgroundOpening &)> &waiter);
+    // Seconds a server may take to accept a login, unless the specific options say otherwise.
+    static constexpr int DefaultConnectTimeout = 15;
     // Closes the connection and every dataset on it.
     void Close();
     bool Connected() const;
@@ -71,6 +80,9 @@ signals:
     void aboutToClose();
 
 private:
+    // The Qt driver, host, database, user, password and connect options Open uses (port set
+    // to the port, -1 for the driver's default).
+    QStringList qtSettings(int *port) const;
     void requireDriver(const QString &driver, const QString &package) const;
     QString odbcDriverFor(const QStringList &candidates, const QString &what) const;
 

@@ -3,6 +3,8 @@
 // built on first use and dropped when a write changes the indexed column.
 #include "platform/db/Query.h"
 
+#include "platform/db/BackgroundOpening.h"
+#include "platform/db/BackgroundOpeningWork.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -258,15 +260,8 @@ void Query::bindFields(const QSqlRecord &record)
     m_storedCount = column;
 }
 
-void Query::Open()
+void Query::checkPostgresMarks() const
 {
-    if (Active())
-        return;
-    if (!m_connection || !m_connection->Connected())
-        throw DbError(
-            QStringLiteral("%1 açılamadı: veritabanı bağlantısı açık değil.").arg(label()));
-    fire(BeforeOpen);
-    const QSqlDatabase db = m_connection->handle();
     if (m_connection->driverName() == u"QPSQL") {
         // Sent as it is, such a "?" would become a parameter of the driver's own and the
         // query would run with other values than written: refused, not run.
@@ -280,6 +275,18 @@ void Query::Open()
                                "kullanın (örneğin ? işleci yerine jsonb_exists).")
                     .arg(label(), m_parsed.text.mid(std::max<qsizetype>(0, at - 12), 25)));
     }
+}
+
+void Query::Open()
+{
+    if (Active())
+        return;
+    if (!m_connection || !m_connection->Connected())
+        throw DbError(
+            QStringLiteral("%1 açılamadı: veritabanı bağlantısı açık değil.").arg(label()));
+    fire(BeforeOpen);
+    const QSqlDatabase db = m_connection->handle();
+    checkPostgresMarks();
     if (!m_select) {
         m_select.emplace(db);
         m_select->setForwardOnly(true);
@@ -304,6 +311,11 @@ void Query::Open()
         throw;
     }
     m_select->finish();
+    opened();
+}
+
+void Query::opened()
+{
     m_indexes.clear();
     m_cur = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -313,6 +325,61 @@ void Query::Open()
     emit currentChanged(displayRow());
     fire(AfterOpen);
     fire(AfterScroll);
+}
+
+void Query::OpenInBackground(const std::function<void(BackgroundOpening &)> &waiter)
+{
+    if (Active())
+        return;
+    if (!m_connection || !m_connection->Connected())
+        throw DbError(
+            QStringLiteral("%1 açılamadı: veritabanı bağlantısı açık değil.").arg(label()));
+    const QSqlDatabase db = m_connection->handle();
+    // A second connection to an in-memory database would see another, empty database.
+    const QString name = db.databaseName();
+    if (db.driverName() == u"QSQLITE"
+        && (name.isEmpty() || name.startsWith(u":memory:") || name.contains(u"mode=memory"))) {
+        Open();
+        return;
+    }
+    fire(BeforeOpen);
+    checkPostgresMarks();
+    QVariantList values;
+    for (int index : m_parsed.placeholders)
+        values << m_params.at(size_t(index))->Value();
+    BackgroundOpening opening(db, m_parsed.text, values);
+    opening.start();
+    if (!opening.isFinished())
+        waiter(opening);
+    if (!opening.isFinished())
+        opening.cancel();
+    if (opening.isCancelled())
+        throw DbError(QStringLiteral("%1: sorgu iptal edildi.").arg(label()));
+    Internal::OpeningWork &work = *opening.fWork;
+    QMutexLocker lock(&work.mutex);
+    if (!work.error.isEmpty())
+        throw DbError(QStringLiteral("%1 açılamadı: %2").arg(label(), work.error));
+    bindFields(work.record);
+    m_rows.clear();
+    m_rows.reserve(work.data.size());
+    std::vector<std::pair<const Field *, int>> columns;
+    for (auto &f : m_fields)
+        if (!f->IsLookup())
+            columns.emplace_back(f.get(), work.record.indexOf(f->FieldName()));
+    for (const QVector<QVariant> &values : work.data) {
+        Row row(m_storedCount);
+        for (const auto &[field, column] : columns) {
+            try {
+                row[field->m_column] = field->normalized(values.value(column));
+            } catch (const DbError &) {
+                row[field->m_column] = QVariant();
+            }
+        }
+        m_rows.push_back(std::move(row));
+    }
+    work.data.clear();
+    lock.unlock();
+    opened();
 }
 
 void Query::readRows()

@@ -20,6 +20,7 @@
 
 namespace Kolvetra::Db {
 
+class BackgroundOpening;
 class Connection;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
@@ -70,6 +71,13 @@ public:
     Field *FindField(const QString &name) const;
 
     void Open();
+    // Opens like Open, but the statement runs and its rows are read on a second connection
+    // in a worker thread, so that this thread's event loop keeps running. waiter runs here
+    // while the work goes on and returns once the opening has finished (it runs the event
+    // loop and may cancel it). A cancel raises DbError ("… sorgu iptal edildi.") and leaves
+    // the dataset closed. An in-memory SQLite database, which a second connection would not
+    // see, is opened with Open.
+    void OpenInBackground(const std::function<void(BackgroundOpening &)> &waiter);
     void Close();
     bool Active() const { return m_state != DatasetState::Inactive; }
     DatasetState State() const { return m_state; }
@@ -136,6 +144,8 @@ private:
     void fire(const Callback &callback);
     void beginInsert(int position);
     void readRows();
+    void opened();
+    void checkPostgresMarks() const;
     void bindFields(const class QSqlRecord &record);
     void bindParams(QSqlQuery &query) const;
     QString label() const;

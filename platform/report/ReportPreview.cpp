@@ -20,6 +20,11 @@
 #include <QScrollArea>
 #include <QToolBar>
 
+namespace {
+// The zoom box's own entries; a fitted zoom is shown after them.
+constexpr int FixedZooms = 7;
+} // namespace
+
 class PreviewPageWidget : public QWidget
 {
 public:
@@ -88,8 +93,11 @@ void ReportPreview::build()
     fZoomBox->setCurrentIndex(3);
     fZoomBox->setAccessibleName(QStringLiteral("Yakınlaştırma"));
     fZoomBox->setToolTip(QStringLiteral("Yakınlaştırma"));
-    connect(fZoomBox, &QComboBox::activated, this,
-            [this](int i) { setZoom(fZoomBox->itemData(i).toDouble()); });
+    connect(fZoomBox, &QComboBox::activated, this, [this](int i) {
+        // A zoom the user picks ends the template's fitting.
+        fOptions.zoomMode = ReportPreviewOptions::Zoom;
+        setZoom(fZoomBox->itemData(i).toDouble());
+    });
     bar->addWidget(fZoomBox);
     bar->addSeparator();
     fFirst = bar->addAction(QStringLiteral("İlk Sayfa"), this, &ReportPreview::firstPage);
@@ -139,6 +147,36 @@ void ReportPreview::setZoom(double zoom)
     updateState();
 }
 
+void ReportPreview::setOptions(const ReportPreviewOptions &options)
+{
+    fOptions = options;
+    if (options.zoomMode == ReportPreviewOptions::Zoom)
+        setZoom(options.zoom);
+    else
+        fitZoom();
+    setWindowState(options.maximized ? (windowState() | Qt::WindowMaximized)
+                                     : (windowState() & ~Qt::WindowMaximized));
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (fOptions.zoomMode != ReportPreviewOptions::Zoom)
+        fitZoom();
+}
+
+void ReportPreview::fitZoom()
+{
+    const QSizeF mm = pageCount() ? fReport.pages.at(fPage).size : QSizeF(210, 297);
+    const QSize room = fScroll->maximumViewportSize() - QSize(24, 24);
+    const double dotsPerMm = logicalDpiX() / 25.4;
+    if (mm.isEmpty() || room.isEmpty())
+        return;
+    const double width = room.width() / (mm.width() * dotsPerMm);
+    const double height = room.height() / (mm.height() * dotsPerMm);
+    setZoom(fOptions.zoomMode == ReportPreviewOptions::PageWidth ? width : qMin(width, height));
+}
+
 void ReportPreview::updateState()
 {
     const double dotsPerMm = fZoom * logicalDpiX() / 25.4;
@@ -152,6 +190,18 @@ void ReportPreview::updateState()
     fPageWidget->setPage(page, dotsPerMm);
     fPageLabel->setText(
         QStringLiteral(" Sayfa %1 / %2 ").arg(pageCount() ? fPage + 1 : 0).arg(pageCount()));
+    // The zoom box names the zoom in force, also one fitted to the window.
+    int shown = -1;
+    for (int i = 0; i < fZoomBox->count() && shown < 0; ++i)
+        if (qAbs(fZoomBox->itemData(i).toDouble() - fZoom) < 0.005)
+            shown = i;
+    if (shown < 0) {
+        if (fZoomBox->count() > FixedZooms)
+            fZoomBox->removeItem(FixedZooms);
+        fZoomBox->addItem(QStringLiteral("%%1").arg(qRound(fZoom * 100)), fZoom);
+        shown = FixedZooms;
+    }
+    fZoomBox->setCurrentIndex(shown);
     fFirst->setEnabled(fPage > 0);
     fPrevious->setEnabled(fPage > 0);
     fNext->setEnabled(fPage + 1 < pageCount());

@@ -4,6 +4,7 @@
 
 #include "platform/report/MailSettings.h"
 #include "platform/report/PreparedReport.h"
+#include "platform/report/ReportTemplate.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -36,6 +37,12 @@ public:
     // them the user's own settings are loaded and saved.
     void setMailSettings(MailSettings *settings) { fMail = settings; }
 
+    // The options a template keeps for its preview: the zoom (a fixed one, or the whole page
+    // or the page's width fitted to the window, kept fitted as it is resized) and whether
+    // the window is shown maximized. Call before showing the window.
+    void setOptions(const ReportPreviewOptions &options);
+    const ReportPreviewOptions &options() const { return fOptions; }
+
 public slots:
     void showPage(int index);
     void firstPage() { showPage(0); }
@@ -47,9 +54,13 @@ public slots:
     void exportReport();
     void mailReport();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void build();
     void updateState();
+    void fitZoom();
 
     PreparedReport fReport;
     std::shared_ptr<const PageCache> fCache; // when set, the pages come from here
@@ -57,6 +68,7 @@ private:
     int fPage = 0;
     double fZoom = 1.0;
     MailSettings *fMail = nullptr;
+    ReportPreviewOptions fOptions;
     PreviewPageWidget *fPageWidget;
     QScrollArea *fScroll;
     QLabel *fPageLabel;

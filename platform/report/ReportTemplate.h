@@ -32,6 +32,17 @@ struct ReportParameter
     bool operator==(const ReportParameter &) const = default;
 };
 
+// How the preview window shows the report's prepared pages; kept with the template.
+struct ReportPreviewOptions
+{
+    enum ZoomMode { Zoom, WholePage, PageWidth };
+    ZoomMode zoomMode = Zoom;
+    double zoom = 1; // 0.25 to 4, for ZoomMode Zoom
+    bool maximized = false;
+
+    bool operator==(const ReportPreviewOptions &) const = default;
+};
+
 class ReportBand
 {
 public:
@@ -85,6 +96,7 @@ public:
     QStringList datasets; // names of the datasets the template uses
     QList<ReportStyle> styles;
     QList<ReportParameter> parameters; // asked in the parameter dialog, in this order
+    ReportPreviewOptions preview;
     QList<ReportPage> pages;
 
     // The designer's empty template: a data page "Data" and an A4 portrait report page

@@ -643,6 +643,21 @@ std::optional<ReportTemplate> Reader::run(QString *error)
             t.parameters.append(p);
             if (nextChild())
                 fail(QStringLiteral("parametre içinde beklenmeyen öğe"));
+        } else if (name == QLatin1String("Preview")) {
+            static const QStringList modes = {"zoom", "wholePage", "pageWidth"};
+            const QString mode = attr("zoomMode", QStringLiteral("zoom"));
+            if (!checkAttributes({"zoomMode", "zoom", "maximized"})
+                || !readNumber("zoom", 0.25, 4, t.preview.zoom)
+                || !readBool("maximized", t.preview.maximized))
+                break;
+            if (!modes.contains(mode)) {
+                fail(QStringLiteral("\"zoomMode\" özelliğinin değeri geçersiz: \"%1\"")
+                         .arg(mode.left(40)));
+                break;
+            }
+            t.preview.zoomMode = ReportPreviewOptions::ZoomMode(modes.indexOf(mode));
+            if (nextChild())
+                fail(QStringLiteral("önizleme ayarları içinde beklenmeyen öğe"));
         } else if (name == QLatin1String("Page")) {
             if (t.pages.size() >= TemplateXml::MaxPages) {
                 fail(QStringLiteral("çok fazla sayfa"));
@@ -706,6 +721,16 @@ QByteArray write(const ReportTemplate &tpl)
             w.writeAttribute("default", p.defaultValue);
         if (!p.choices.isEmpty())
             w.writeAttribute("choices", p.choices.join(QLatin1Char(';')));
+    }
+    if (tpl.preview != ReportPreviewOptions()) {
+        static const char *const modes[] = {"zoom", "wholePage", "pageWidth"};
+        w.writeEmptyElement("Preview");
+        if (tpl.preview.zoomMode != ReportPreviewOptions::Zoom)
+            w.writeAttribute("zoomMode", modes[tpl.preview.zoomMode]);
+        if (tpl.preview.zoom != 1)
+            w.writeAttribute("zoom", number(tpl.preview.zoom));
+        if (tpl.preview.maximized)
+            w.writeAttribute("maximized", "1");
     }
     const ReportPage defPage;
     for (const ReportPage &p : tpl.pages) {

@@ -246,7 +246,16 @@ void RibbonItem::setItemIndex(int index)
 {
     fItemIndex = (index >= 0 && index < fItems.size()) ? index : -1;
     for (int i = 0; i < fItemActions.size(); ++i)
-        fItemActions[i]->setChecked(i == fItemIndex);
+        fItemActions[i]->setChecked(fShowCheck && i == fItemIndex);
+    emit changed();
+}
+
+void RibbonItem::setShowCheck(bool show)
+{
+    fShowCheck = show;
+    qDeleteAll(fItemActions);
+    fItemActions.clear();
+    rebuildMenu();
     emit changed();
 }
 
@@ -335,8 +344,8 @@ void RibbonItem::rebuildMenu()
             fItemActions.clear();
             for (int i = 0; i < fItems.size(); ++i) {
                 auto *a = new QAction(fItems[i], this);
-                a->setCheckable(true);
-                a->setChecked(i == fItemIndex);
+                a->setCheckable(fShowCheck);
+                a->setChecked(fShowCheck && i == fItemIndex);
                 fItemGroup->addAction(a);
                 connect(a, &QAction::triggered, this, [this, i] { clickItem(i); });
                 fItemActions.append(a);

@@ -62,6 +62,9 @@ public:
     void setItems(const QStringList &items);
     int itemIndex() const { return fItemIndex; }
     void setItemIndex(int index);
+    // Whether the chosen entry shows a check mark (on by default).
+    bool showCheck() const { return fShowCheck; }
+    void setShowCheck(bool show);
     // The user chooses an entry: it gets the check mark, then itemClicked is raised.
     void clickItem(int index);
     // Entry actions, to be shown in a menu.
@@ -127,6 +130,7 @@ private:
     QList<QAction *> fItemActions;
     QList<RibbonItem *> fChildren;
     QList<Image> fImages;
+    bool fShowCheck = true;
     bool fAllowDeselect = false;
     int fSelectedTag = -1;
     int fColumns = 5;

@@ -3,9 +3,13 @@
 // lookups, and parameters that are bound rather than written into the text.
 #include "SqliteDosyasi.h"
 
+#include "platform/db/BackgroundOpening.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableModel.h"
+
+#include <QEventLoop>
+#include <QTest>
 
 using namespace Kolvetra::Db;
 
@@ -390,6 +394,76 @@ TEST_F(QueryTest, OpeningErrorsNameTheDatasetAndLeaveItClosed)
     baglanti.Close();
     EXPECT_FALSE(q.Active());
     EXPECT_THROW(q.Open(), DbError);
+}
+
+// Opening in the background reads what Open reads, fails as Open fails, and a cancel stops
+// a statement that would never end (SQLite is interrupted on the worker's connection).
+TEST_F(QueryTest, OpeningInTheBackgroundReadsAsOpenAndACancelStopsTheStatement)
+{
+    auto bekle = [](BackgroundOpening &o) {
+        QEventLoop dongu;
+        QObject::connect(&o, &BackgroundOpening::finished, &dongu, &QEventLoop::quit);
+        if (!o.isFinished())
+            dongu.exec();
+    };
+    Query arka, on;
+    arka.setObjectName("Q_Arka");
+    for (Query *d : {&arka, &on}) {
+        d->SetConnection(&baglanti);
+        d->SetSQL("select id, sayi, ad, oran from kayit where sayi >= :alt order by id");
+        d->ParamByName("alt").SetValue("20");
+    }
+    arka.OpenInBackground(bekle);
+    on.Open();
+    ASSERT_TRUE(arka.Active());
+    ASSERT_EQ(arka.RecordCount(), 2);
+    ASSERT_EQ(arka.FieldCount(), on.FieldCount());
+    for (int f = 0; f < on.FieldCount(); ++f)
+        EXPECT_EQ(int(arka.Fields(f).Kind()), int(on.Fields(f).Kind())) << f;
+    for (int r = 0; r < 2; ++r)
+        for (int f = 0; f < on.FieldCount(); ++f)
+            EXPECT_EQ(arka.displayValue(r, f), on.displayValue(r, f)) << r << " " << f;
+    EXPECT_EQ(arka.FieldByName("ad").AsString(), "iki");
+
+    arka.Close();
+    arka.SetSQL("select * from olmayan where id = :id");
+    try {
+        arka.OpenInBackground(bekle);
+        ADD_FAILURE() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("Q_Arka")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("olmayan")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(arka.Active());
+
+    // Counts for ever; cancelled from the event loop that runs while it works.
+    arka.SetSQL("with recursive c(x) as (select 1 union all select x + 1 from c) "
+                "select count(*) from c where x = :p");
+    arka.ParamByName("p").SetValue(0);
+    bool donguCalisti = false;
+    try {
+        arka.OpenInBackground([&](BackgroundOpening &o) {
+            // The first report of progress comes while the statement runs.
+            QObject::connect(&o, &BackgroundOpening::progress, &o, [&] {
+                donguCalisti = true;
+                o.cancel();
+            });
+            bekle(o);
+        });
+        ADD_FAILURE() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains("iptal edildi")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(donguCalisti);
+    EXPECT_FALSE(arka.Active());
+    // The worker ends: its connection goes away.
+    auto calisanVar = [] {
+        for (const QString &ad : QSqlDatabase::connectionNames())
+            if (ad.startsWith("kolvetra_db_worker_"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calisanVar(); }, 20000));
 }
 
 TEST_F(QueryTest, TableModelAndCurrentRowFollowEachOther)

@@ -76,6 +76,37 @@ TEST(ReportPreview, ZoomScalesThePageAndContentIsPainted)
     EXPECT_EQ(image.pixelColor(int(5 * px), int(5 * px)), QColor(Qt::white));
 }
 
+// The template's preview options: a fixed zoom, the page's width or the whole page fitted
+// to the window (and kept fitted when it is resized), and a maximized window.
+TEST(ReportPreview, TheTemplatesPreviewOptionsAreApplied)
+{
+    ReportPreview preview(pages(1));
+    preview.resize(700, 900);
+    preview.setOptions({ReportPreviewOptions::Zoom, 1.5, false});
+    EXPECT_DOUBLE_EQ(preview.zoom(), 1.5);
+    preview.setOptions({ReportPreviewOptions::PageWidth, 1, true});
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.setWindowState(Qt::WindowNoState);
+    auto viewport = [&] { return preview.pageWidget()->parentWidget(); };
+    for (const QSize size : {QSize(700, 900), QSize(1100, 700)}) {
+        preview.resize(size);
+        // The page fills the width of the scroll area, less its small border.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const int gap = viewport()->width() - preview.pageWidget()->width();
+                return gap >= 0 && gap < 40;
+            },
+            3000))
+            << viewport()->width() << " " << preview.pageWidget()->width();
+    }
+    preview.setOptions({ReportPreviewOptions::WholePage, 1, false});
+    EXPECT_FALSE(preview.windowState() & Qt::WindowMaximized);
+    EXPECT_LE(preview.pageWidget()->height(), viewport()->height());
+    EXPECT_LE(preview.pageWidget()->width(), viewport()->width());
+}
+
 TEST(ReportPreview, EmptyReportShowsNoPage)
 {
     ReportPreview preview{PreparedReport()};

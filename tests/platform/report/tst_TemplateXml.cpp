@@ -25,6 +25,7 @@ ReportTemplate fullTemplate()
     style.fill = QColor(200, 10, 20);
     style.frame = {ReportFrame::Bottom | ReportFrame::Left, 2.5, QColor(205, 205, 205)};
     t.styles = {style};
+    t.preview = {ReportPreviewOptions::WholePage, 1.5, true};
 
     ReportPage &page = t.pages[1];
     page.paperSize = ReportPage::PaperCustom;
@@ -181,6 +182,10 @@ TEST(TemplateXml, MalformedTemplatesGiveAClearError)
              + "</KolvetraReport>",
          "DTD"},
         {"content after root", head + "</KolvetraReport><KolvetraReport/>", "XML yapısı bozuk"},
+        {"preview zoom out of range", head + "<Preview zoom=\"9\"/></KolvetraReport>", "zoom"},
+        {"unknown preview mode", head + "<Preview zoomMode=\"fit\"/></KolvetraReport>", "zoomMode"},
+        {"preview maximized not 0 or 1", head + "<Preview maximized=\"yes\"/></KolvetraReport>",
+         "maximized"},
     };
     for (const BadCase &c : cases) {
         QString error;
