@@ -47,6 +47,26 @@ bool THarita::AcceptMapType(TMapType type)
     return false;
 }
 
+QString THarita::MapTypeHint(TMapType type)
+{
+    switch (type) {
+    case mtNormal:
+        return QStringLiteral("Çizgisel");
+    case mtSatellite:
+        return QStringLiteral("Uydu");
+    case mtHybrid:
+        return QStringLiteral("Karma");
+    case mtSatellite3D:
+        return QStringLiteral("3 Boyut");
+    case mtPhysical:
+        break;
+    }
+    const auto sources = MapService::TMapSources::fromSettings();
+    if (!sources.source(QStringLiteral("physical")).isSet() && !sources.hasElevationData())
+        return QStringLiteral("Arsa: yükseklik verisi yok, Çizgisel harita gösteriliyor");
+    return QStringLiteral("Arsa");
+}
+
 QString THarita::GatewayAddress()
 {
     return MapService::TMapService::instance()->gatewayUrl().toString();
