@@ -6,12 +6,25 @@
 #include "platform/ui/TaskDialog.h"
 
 #include <QApplication>
+#include <QUrl>
 
 THarita::THarita(QWidget *parent, TScriptHost *host, TCreateMode mode)
     : TGoMaps(parent, host, mode)
 {
-    if (IsRunTime)
-        MapSettings()->HTMLGatewayFile = GatewayAddress();
+    if (!IsRunTime)
+        return;
+    MapSettings()->HTMLGatewayFile = GatewayAddress();
+    // The page may fetch the tiles of the online services of the settings (the browser
+    // engine does, through the map's proxy); every other outside address stays closed.
+    const auto sources = MapService::TMapSources::fromSettings();
+    for (const QString &key : MapService::TMapSources::typeKeys()) {
+        const MapService::TMapSource source = sources.source(key);
+        const QUrl address(source.address);
+        const QString scheme = address.scheme().toLower();
+        if (source.usesOnline()
+            && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+            AllowOrigin(address);
+    }
 }
 
 QString THarita::Copyright() const
