@@ -109,6 +109,10 @@ TF_Kolvetra::TF_Kolvetra(const QString &programKlasoru, QWidget *parent,
     HaritaTipi->setDrawBase(false);
     for (const char *t : {"Çizgisel", "Uydu", "Karma", "Arsa"})
         HaritaTipi->addTab(QString::fromUtf8(t));
+    // The hint (also the tab's accessible description) says when "Arsa" has no elevation
+    // data and shows the "Çizgisel" picture.
+    for (const TMapType t : {mtNormal, mtSatellite, mtHybrid, mtPhysical})
+        HaritaTipi->setTabToolTip(int(t), THarita::MapTypeHint(t));
     dikey->addWidget(Panel, 1);
     dikey->addWidget(HaritaTipi);
     setCentralWidget(merkez);

@@ -247,6 +247,11 @@ void TGoMaps::decodeMap(const QString &action, const QString &p1, const QString 
         const TMapType type = mapTypeOf(p1);
         emit OnMapTypeChange(this, type);
         fMapSettings->MapType = type;
+    } else if (action == QLatin1String("maptyperefused")) {
+        // The page's map-type control holds back a type it has no picture for and leaves
+        // the choice to the component: refused, the map keeps its type; taken, the setter
+        // switches the page.
+        fMapSettings->SetMapType(mapTypeOf(p1));
     } else if (action == QLatin1String("mousemove") || action == QLatin1String("mouseover")
                || action == QLatin1String("mouseout")) {
         if (aerial)

@@ -6,12 +6,25 @@
 #include "platform/ui/TaskDialog.h"
 
 #include <QApplication>
+#include <QUrl>
 
 THarita::THarita(QWidget *parent, TScriptHost *host, TCreateMode mode)
     : TGoMaps(parent, host, mode)
 {
-    if (IsRunTime)
-        MapSettings()->HTMLGatewayFile = GatewayAddress();
+    if (!IsRunTime)
+        return;
+    MapSettings()->HTMLGatewayFile = GatewayAddress();
+    // The page may fetch the tiles of the online services of the settings (the browser
+    // engine does, through the map's proxy); every other outside address stays closed.
+    const auto sources = MapService::TMapSources::fromSettings();
+    for (const QString &key : MapService::TMapSources::typeKeys()) {
+        const MapService::TMapSource source = sources.source(key);
+        const QUrl address(source.address);
+        const QString scheme = address.scheme().toLower();
+        if (source.usesOnline()
+            && (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
+            AllowOrigin(address);
+    }
 }
 
 QString THarita::Copyright() const
@@ -45,6 +58,26 @@ bool THarita::AcceptMapType(TMapType type)
             .arg(name),
         Kolvetra::Ui::TaskDialogIcon::Information);
     return false;
+}
+
+QString THarita::MapTypeHint(TMapType type)
+{
+    switch (type) {
+    case mtNormal:
+        return QStringLiteral("Çizgisel");
+    case mtSatellite:
+        return QStringLiteral("Uydu");
+    case mtHybrid:
+        return QStringLiteral("Karma");
+    case mtSatellite3D:
+        return QStringLiteral("3 Boyut");
+    case mtPhysical:
+        break;
+    }
+    const auto sources = MapService::TMapSources::fromSettings();
+    if (!sources.source(QStringLiteral("physical")).isSet() && !sources.hasElevationData())
+        return QStringLiteral("Arsa: yükseklik verisi yok, Çizgisel harita gösteriliyor");
+    return QStringLiteral("Arsa");
 }
 
 QString THarita::GatewayAddress()

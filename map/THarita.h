@@ -17,6 +17,10 @@ public:
     // to set one.
     bool AcceptMapType(TMapType type) override;
 
+    // The hint of a map-type button: its caption, or for "Arsa" without elevation data
+    // (and without a source of its own) that it shows the "Çizgisel" picture.
+    static QString MapTypeHint(TMapType type);
+
     // The gateway page "harita.html" of the embedded map service (started on first use).
     static QString GatewayAddress();
 };

@@ -77,8 +77,8 @@ TFetchProxy fetchProxy(const THTTPGetSettings &settings, const QString &host)
         proxy.Password = settings.ProxyPassword.toUtf8();
         return proxy;
     }
-    // Qt reads "none set" as NoProxy; the browser then follows the environment, and so
-    // does libcurl.
+    // Qt reads "none set" as NoProxy. The map's browser then goes direct (it does not read
+    // the environment's http_proxy), while libcurl follows the environment.
     const QNetworkProxy process = QNetworkProxy::applicationProxy();
     if (process.type() == QNetworkProxy::HttpProxy && !process.hostName().isEmpty()) {
         if (bypassesProcessProxy(host)) {

@@ -1,5 +1,6 @@
 #include "platform/mapservice/TMapSources.h"
 
+#include <QDirIterator>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -47,6 +48,15 @@ TMapSources TMapSources::fromSettings()
     s.cacheFolder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
                     + QStringLiteral("/Dunel Software/Kolvetra");
     return s;
+}
+
+bool TMapSources::hasElevationData() const
+{
+    if (elevationFolder.isEmpty())
+        return false;
+    QDirIterator it(elevationFolder, {QStringLiteral("*.hgt"), QStringLiteral("*.HGT")},
+                    QDir::Files);
+    return it.hasNext();
 }
 
 } // namespace MapService

@@ -43,6 +43,9 @@ struct TMapSources
     static const QStringList &typeKeys();
 
     TMapSource source(const QString &typeKey) const { return byType.value(typeKey); }
+    // True when the elevation folder holds SRTM ".hgt" files, so that "Arsa" is hillshaded;
+    // without them "Arsa" draws the "Çizgisel" picture.
+    bool hasElevationData() const;
 };
 
 } // namespace MapService

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -97,14 +96,6 @@ double tileLatitude(double y, int z)
 {
     const double n = M_PI - 2.0 * M_PI * y / double(1 << z);
     return 180.0 / M_PI * std::atan(std::sinh(n));
-}
-
-bool hasElevationFiles(const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    QDirIterator it(folder, {QStringLiteral("*.hgt"), QStringLiteral("*.HGT")}, QDir::Files);
-    return it.hasNext();
 }
 
 QByteArray shade(const GeoServices::TElevation &elevation, int z, int x, int y)
@@ -272,9 +263,8 @@ void RegisterTileServices(QHttpServer &server, const TMapSources &sources, TServ
     shared->elevationFolder = sources.elevationFolder;
     shared->cacheFolder = sources.cacheFolder;
     shared->elevation = std::make_unique<GeoServices::TElevation>(sources.elevationFolder);
-    options.hillshadeUrl = hasElevationFiles(sources.elevationFolder)
-                               ? QStringLiteral("hillshade/{z}/{x}/{y}")
-                               : QString();
+    options.hillshadeUrl
+        = sources.hasElevationData() ? QStringLiteral("hillshade/{z}/{x}/{y}") : QString();
 
     server.route(
         QStringLiteral("/tiles/<arg>/<arg>/<arg>/<arg>"),

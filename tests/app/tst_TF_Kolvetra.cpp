@@ -14,6 +14,7 @@
 #include "reports/TF_Raporlar.h"
 #include "store/KolvetraDurum.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDialog>
 #include <QDir>
@@ -358,6 +359,15 @@ TEST_F(TF_KolvetraTest, WindowCaptionSizeFontAndMapPanel)
         mapTypes << w->HaritaTipi->tabText(i);
     // No Earth plug-in here: no "3 Boyut".
     EXPECT_EQ(mapTypes, (QStringList{"Çizgisel", "Uydu", "Karma", "Arsa"}));
+    // No elevation data in these settings: "Arsa" says it shows the line map, also to a
+    // screen reader (the tab's accessible description).
+    EXPECT_EQ(w->HaritaTipi->tabToolTip(3),
+              QStringLiteral("Arsa: yükseklik verisi yok, Çizgisel harita gösteriliyor"));
+    EXPECT_EQ(w->HaritaTipi->tabToolTip(1), QStringLiteral("Uydu"));
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(w->HaritaTipi);
+    ASSERT_TRUE(tabs);
+    ASSERT_GE(tabs->childCount(), 4);
+    EXPECT_EQ(tabs->child(3)->text(QAccessible::Description), w->HaritaTipi->tabToolTip(3));
     EXPECT_EQ(w->HaritaTipi->shape(), QTabBar::RoundedSouth);
     EXPECT_TRUE(w->Im_Main->isVisible());
     EXPECT_EQ(w->Im_Main->geometry(),

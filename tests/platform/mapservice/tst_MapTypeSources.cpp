@@ -7,6 +7,7 @@
 #include "tests/support/FakeScriptHost.h"
 
 #include "tests/support/QtPrinters.h"
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -62,4 +63,40 @@ TEST(MapTypeSources, ImageryTypesWithoutASourceAreRefusedWithADialog)
         }
     }
     TaskDialog::setAnswerer({});
+}
+
+// "Arsa" is hillshaded only with SRTM files in the elevation folder (or draws a source of its
+// own); otherwise its button's hint says it shows the "Çizgisel" picture.
+TEST(MapTypeSources, ArsaHintSaysWhenThereIsNoElevationData)
+{
+    QTemporaryDir settingsDir, elevation, empty;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QFile hgt(elevation.filePath(QStringLiteral("N37E032.hgt")));
+    ASSERT_TRUE(hgt.open(QIODevice::WriteOnly));
+    hgt.close();
+    QFile other(empty.filePath(QStringLiteral("okuyun.txt")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    const QString without = QStringLiteral("yükseklik verisi yok");
+    const struct
+    {
+        QString folder;
+        QString package;
+        bool saysWithout;
+    } cases[] = {
+        {{}, {}, true},
+        {QStringLiteral("/yok/boyle/bir/klasor"), {}, true},
+        {empty.path(), {}, true},
+        {elevation.path(), {}, false},
+        {empty.path(), QStringLiteral("/veri/arsa.mbtiles"), false},
+    };
+    for (const auto &c : cases) {
+        QSettings store(QStringLiteral("Dunel Software"), QStringLiteral("Kolvetra"));
+        store.setValue(QStringLiteral("Harita/YukseklikVeriKlasoru"), c.folder);
+        store.setValue(QStringLiteral("Harita/Kaynaklar/Arsa/Paket"), c.package);
+        store.sync();
+        EXPECT_EQ(THarita::MapTypeHint(mtPhysical).contains(without), c.saysWithout)
+            << qPrintable(c.folder + u' ' + c.package);
+        EXPECT_EQ(THarita::MapTypeHint(mtNormal), QStringLiteral("Çizgisel"));
+    }
 }

@@ -7,6 +7,7 @@
 import L from '../vendor.js';
 import { PlaceLabels } from './PlaceLabels.js';
 import { vectorLayer } from './VectorStyle.js';
+import { G_NORMAL_MAP } from './MapTypes.js';
 
 // The pane of the offline basemap.
 export const BASEMAP_PANE = 'kvBasemapPane';
@@ -81,12 +82,15 @@ export class Basemap {
     // Shows the given map type; calls onLoaded once the land is drawn.
     show(type) {
         this._clear();
-        const style = type.style;
-        this._map.getContainer().style.background = style.water;
         const key = type.key();
         const source = (config().sources || {})[key] || null;
         this.source = source;
         const legacy = (config().tiles || {})[key];
+        // "Arsa" without elevation data (and without a source of its own) is the "Çizgisel"
+        // picture; its button says so.
+        const plainPhysical = key === 'physical' && !source && !legacy && !config().hillshade;
+        const style = plainPhysical ? G_NORMAL_MAP.style : type.style;
+        this._map.getContainer().style.background = style.water;
         if (source) this._addSource(source);
         else if (legacy) this._addTiles(legacy, { maxzoom: 19 });
         else if (key === 'physical' && config().hillshade)

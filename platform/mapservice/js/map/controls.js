@@ -70,6 +70,36 @@ export class GLargeMapControl extends ZoomControl {}
 export class GLargeMapControl3D extends ZoomControl {}
 export class GSmallMapControl extends ZoomControl {}
 
+const config = () => window.__kolvetraConfig || {};
+const IMAGERY = ['satellite', 'hybrid'];
+
+// Imagery types need a source of the settings. Without one the page keeps its type and asks
+// the host, which decides (and tells the user why not); the host then switches the map
+// itself when it accepts.
+function chooseType(map, type) {
+    const key = type.key ? type.key() : '';
+    const c = config();
+    const hasSource = !!((c.sources || {})[key] || (c.tiles || {})[key]);
+    const external = window.external;
+    if (IMAGERY.indexOf(key) >= 0 && !hasSource && external && typeof external.DecodeJScript === 'function') {
+        external.DecodeJScript('map', 'maptyperefused', key, '', '', '');
+        return;
+    }
+    map.setMapType(type);
+}
+
+// The button's hint: "Arsa" without elevation data draws the "Çizgisel" picture.
+function typeHint(type) {
+    const c = config();
+    const key = type.key ? type.key() : '';
+    if (key === 'physical' && !c.hillshade && !(c.sources || {}).physical && !(c.tiles || {}).physical)
+        return ARSA_WITHOUT_ELEVATION;
+    return type.getName();
+}
+
+// Shown where "Arsa" has no elevation data (the host's map-type tab says the same).
+export const ARSA_WITHOUT_ELEVATION = 'Arsa: yükseklik verisi yok, Çizgisel harita gösteriliyor';
+
 // One button per map type of the map; the current type is highlighted.
 export class GMapTypeControl extends GControl {
     constructor() { super(G_ANCHOR_TOP_RIGHT); }
@@ -87,8 +117,10 @@ export class GMapTypeControl extends GControl {
                         a.setAttribute('aria-pressed', String(type === map.getCurrentMapType()));
                         a.style.width = 'auto';
                         a.style.padding = '0 6px';
+                        const hint = typeHint(type);
+                        if (hint) a.title = hint;
                         if (type === map.getCurrentMapType()) a.style.fontWeight = 'bold';
-                        L.DomEvent.on(a, 'click', e => { L.DomEvent.stop(e); map.setMapType(type); });
+                        L.DomEvent.on(a, 'click', e => { L.DomEvent.stop(e); chooseType(map, type); });
                     }
                 };
                 draw();
