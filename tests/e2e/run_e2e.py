@@ -140,6 +140,11 @@ def stage_copy(stage, schema, folder):
             shutil.copy2(source, folder)
     if os.path.isdir(os.path.join(stage, "Ortak")):
         shutil.copytree(os.path.join(stage, "Ortak"), os.path.join(folder, "Ortak"))
+    # The program's data files beside it (places, output templates), without the database.
+    data = os.path.join(stage, "Kolvetra")
+    shutil.copytree(data, os.path.join(folder, "Kolvetra"),
+                    ignore=lambda d, names: [n for n in names
+                                             if n.startswith("kolvetra.db3") or n == "Temp"])
     os.makedirs(os.path.join(folder, "Kolvetra", "Temp"))
     database = os.path.join(folder, "Kolvetra", "kolvetra.db3")
     subprocess.run(["sqlite3", "-bail", database, f".read {schema}"], check=True)

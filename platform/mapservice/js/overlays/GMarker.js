@@ -285,6 +285,12 @@ const MarkerCanvas = L.Renderer.extend({
     // canvas before an icon the canvas draws itself and at the end.
     _paint(drawn) {
         const ctx = this._ctx, c = this._container, b = this._bounds, s = this._scale;
+        // A map with no size yet (hidden, or before its first layout) has nothing to show;
+        // the next drawing after it has a size draws everything.
+        if (!c.width || !c.height) {
+            this._partialOk = false;
+            return;
+        }
         const buffer = this._buffer();
         buffer.data.fill(0);
         let pending = false, painted = false, selfDrawn = false;
