@@ -2,6 +2,7 @@
 // a 20-page template (each page a title, header, data band and footer with 40 objects in
 // all) beside the same designer on a one-page template as the floor.
 #include "bench/support/Figures.h"
+#include "bench/support/ManyPages.h"
 #include "platform/report/ReportDesigner.h"
 
 #include <QApplication>
@@ -27,34 +28,7 @@ protected:
 
 ReportTemplate pages(int count)
 {
-    ReportTemplate t = ReportTemplate::designerDefault();
-    t.datasets << QStringLiteral("Kolvetra");
-    t.pages.removeLast();
-    for (int p = 0; p < count; ++p) {
-        ReportPage page;
-        page.name = QStringLiteral("Page%1").arg(p + 1);
-        for (auto kind : {ReportBand::ReportTitle, ReportBand::PageHeader, ReportBand::MasterData,
-                          ReportBand::PageFooter}) {
-            ReportBand band;
-            band.kind = kind;
-            band.name = QStringLiteral("Band%1_%2").arg(p).arg(int(kind));
-            band.height = 8;
-            band.dataset = kind == ReportBand::MasterData ? QStringLiteral("Kolvetra") : QString();
-            for (int i = 0; i < 10; ++i) {
-                ReportObject o;
-                o.name = QStringLiteral("Memo%1_%2_%3").arg(p).arg(int(kind)).arg(i);
-                o.left = i * 19;
-                o.width = 18;
-                o.height = 6;
-                o.text = QStringLiteral("[Kolvetra.\"Alan%1\"]").arg(i);
-                o.frame.sides = ReportFrame::All;
-                band.objects << o;
-            }
-            page.bands << band;
-        }
-        t.pages << page;
-    }
-    return t;
+    return manyPageTemplate(count, [](int i) { return QStringLiteral("Alan%1").arg(i); });
 }
 
 double openMs(const ReportTemplate &tpl)

@@ -6,6 +6,7 @@
 // as the floor, and beside the designer alone on the same 20 pages.
 #include "bench/support/Figures.h"
 #include "bench/support/InstalledDatabase.h"
+#include "bench/support/ManyPages.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/TemplateXml.h"
@@ -24,34 +25,7 @@ namespace {
 
 ReportTemplate pages(int count)
 {
-    ReportTemplate t = ReportTemplate::designerDefault();
-    t.datasets << QStringLiteral("Kolvetra");
-    t.pages.removeLast();
-    for (int p = 0; p < count; ++p) {
-        ReportPage page;
-        page.name = QStringLiteral("Page%1").arg(p + 1);
-        for (auto kind : {ReportBand::ReportTitle, ReportBand::PageHeader, ReportBand::MasterData,
-                          ReportBand::PageFooter}) {
-            ReportBand band;
-            band.kind = kind;
-            band.name = QStringLiteral("Band%1_%2").arg(p).arg(int(kind));
-            band.height = 8;
-            band.dataset = kind == ReportBand::MasterData ? QStringLiteral("Kolvetra") : QString();
-            for (int i = 0; i < 10; ++i) {
-                ReportObject o;
-                o.name = QStringLiteral("Memo%1_%2_%3").arg(p).arg(int(kind)).arg(i);
-                o.left = i * 19;
-                o.width = 18;
-                o.height = 6;
-                o.text = QStringLiteral("[Kolvetra.\"ad\"]");
-                o.frame.sides = ReportFrame::All;
-                band.objects << o;
-            }
-            page.bands << band;
-        }
-        t.pages << page;
-    }
-    return t;
+    return manyPageTemplate(count, [](int) { return QStringLiteral("ad"); });
 }
 
 // Until the design surface is drawn: one synchronous paint of it once the designer is up.

@@ -1518,24 +1518,17 @@ void ReportDesigner::setFrame(int sides, double width, ReportFrame::LineStyle st
 
 void ReportDesigner::setFrameSide(ReportFrame::Side side, double width, const QColor &color)
 {
-    const Selection s = fSelection;
-    int index = -1;
-    for (int i = 0; i < 4; ++i)
-        if (side == (1 << i))
-            index = i;
-    if (!selectedObject() || index < 0)
-        return;
-    change(QStringLiteral("Çerçeve kenarı"), [&](ReportTemplate &t) {
-        ReportPage &page = t.pages[s.page];
-        ReportFrame &f = (s.band < 0 ? page.objects : page.bands[s.band].objects)[s.object].frame;
-        f.sides |= side;
-        f.sideWidths[index] = width < 0 ? -1 : qMin(width, 100.0);
-        f.sideColors[index] = color;
-    });
+    applyFrameSide(side, width, color, std::nullopt);
 }
 
 void ReportDesigner::setFrameSide(ReportFrame::Side side, double width, const QColor &color,
                                   int lineStyle)
+{
+    applyFrameSide(side, width, color, lineStyle);
+}
+
+void ReportDesigner::applyFrameSide(ReportFrame::Side side, double width, const QColor &color,
+                                    std::optional<int> lineStyle)
 {
     const Selection s = fSelection;
     int index = -1;
@@ -1550,8 +1543,12 @@ void ReportDesigner::setFrameSide(ReportFrame::Side side, double width, const QC
         f.sides |= side;
         f.sideWidths[index] = width < 0 ? -1 : qMin(width, 100.0);
         f.sideColors[index] = color;
-        f.sideStyles[index]
-            = lineStyle >= ReportFrame::Solid && lineStyle <= ReportFrame::DashDot ? lineStyle : -1;
+        // Without a line style the side keeps the one it has.
+        if (lineStyle)
+            f.sideStyles[index]
+                = *lineStyle >= ReportFrame::Solid && *lineStyle <= ReportFrame::DashDot
+                      ? *lineStyle
+                      : -1;
     });
 }
 

@@ -143,6 +143,9 @@ signals:
     void closed();
 
 private:
+    // setFrameSide's work; no line style keeps the side's own.
+    void applyFrameSide(ReportFrame::Side side, double width, const QColor &color,
+                        std::optional<int> lineStyle);
     friend class DesignerObjectItem;
     friend class DesignerBandItem;
     void rebuild();

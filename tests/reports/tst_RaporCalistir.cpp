@@ -4,7 +4,7 @@
 // every way a run is refused or fails.
 #include "tests/reports/RaporOrtami.h"
 #include "tests/store/KurulumVeritabani.h"
-#include "tests/store/Sunucular.h"
+#include "tests/store/SunucuOrtami.h"
 #include "tests/support/SilentServer.h"
 
 #include "platform/db/BackgroundOpening.h"
@@ -39,53 +39,8 @@ using namespace Kolvetra;
 
 namespace {
 
-class Sunucular : public ::testing::Environment
-{
-public:
-    TestSunucusu *al(const std::string &ad)
-    {
-        auto it = m_sunucular.find(ad);
-        if (it != m_sunucular.end())
-            return it->second.get();
-        std::unique_ptr<TestSunucusu> s;
-        if (ad == "PostgreSQL")
-            s = std::make_unique<PostgresSunucusu>();
-        else if (ad == "MySQL")
-            s = std::make_unique<MariaDbSunucusu>();
-        else
-            s = std::make_unique<FirebirdSunucusu>();
-        s->baslat();
-        return m_sunucular.emplace(ad, std::move(s)).first->second.get();
-    }
-    void TearDown() override
-    {
-        for (auto &[ad, s] : m_sunucular)
-            s->durdur();
-        m_sunucular.clear();
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<TestSunucusu>> m_sunucular;
-};
-
-Sunucular *sunucular = static_cast<Sunucular *>(::testing::AddGlobalTestEnvironment(new Sunucular));
-
-// Captures the error dialogs instead of waiting for a person.
-struct DiyalogYakalayici
-{
-    DiyalogYakalayici()
-    {
-        Ui::TaskDialog::setAnswerer([this](Ui::TaskDialog &d) {
-            talimatlar << d.instruction();
-            icerikler << d.content();
-            d.okButton()->click();
-        });
-    }
-    ~DiyalogYakalayici() { Ui::TaskDialog::setAnswerer({}); }
-    QString hepsi() const { return (talimatlar + icerikler).join(u'\n'); }
-    QStringList talimatlar;
-    QStringList icerikler;
-};
+SunucuOrtami *sunucular
+    = static_cast<SunucuOrtami *>(::testing::AddGlobalTestEnvironment(new SunucuOrtami));
 
 // A small template: a title and one line per row of the "Kolvetra" dataset.
 QByteArray KucukSablon()

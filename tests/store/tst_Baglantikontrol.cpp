@@ -1,7 +1,7 @@
 // Opening external report connections by server type: real PostgreSQL, MariaDB and
 // Firebird servers on loopback, SQLite through unixODBC, the providers whose driver is
 // missing, and the connection settings each use leaves behind.
-#include "Sunucular.h"
+#include "tests/store/SunucuOrtami.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -21,53 +21,8 @@ using namespace Kolvetra;
 
 namespace {
 
-// Servers are started on first use and stopped when the suite ends.
-class Sunucular : public ::testing::Environment
-{
-public:
-    TestSunucusu *al(const std::string &ad)
-    {
-        auto it = m_sunucular.find(ad);
-        if (it != m_sunucular.end())
-            return it->second.get();
-        std::unique_ptr<TestSunucusu> s;
-        if (ad == "PostgreSQL")
-            s = std::make_unique<PostgresSunucusu>();
-        else if (ad == "MySQL")
-            s = std::make_unique<MariaDbSunucusu>();
-        else
-            s = std::make_unique<FirebirdSunucusu>();
-        s->baslat();
-        return m_sunucular.emplace(ad, std::move(s)).first->second.get();
-    }
-    void TearDown() override
-    {
-        for (auto &[ad, s] : m_sunucular)
-            s->durdur();
-        m_sunucular.clear();
-    }
-
-private:
-    std::map<std::string, std::unique_ptr<TestSunucusu>> m_sunucular;
-};
-
-Sunucular *sunucular = static_cast<Sunucular *>(::testing::AddGlobalTestEnvironment(new Sunucular));
-
-// Captures the error dialogs instead of waiting for a person.
-struct DiyalogYakalayici
-{
-    DiyalogYakalayici()
-    {
-        Ui::TaskDialog::setAnswerer([this](Ui::TaskDialog &d) {
-            talimatlar << d.instruction();
-            icerikler << d.content();
-            d.okButton()->click();
-        });
-    }
-    ~DiyalogYakalayici() { Ui::TaskDialog::setAnswerer({}); }
-    QStringList talimatlar;
-    QStringList icerikler;
-};
+SunucuOrtami *sunucular
+    = static_cast<SunucuOrtami *>(::testing::AddGlobalTestEnvironment(new SunucuOrtami));
 
 struct Saglayici
 {
