@@ -4,6 +4,7 @@
 // the grab of the map view alone, the floor that any map picture costs.
 #include "app/TF_Kolvetra.h"
 #include "bench/support/Figures.h"
+#include "bench/support/InstalledDatabase.h"
 #include "features/CiktiIslemleri.h"
 #include "features/NoktaIslemleri.h"
 #include "platform/report/ReportPreview.h"
@@ -28,13 +29,9 @@ namespace {
 
 bool makeDatabase(const QString &folder)
 {
-    QDir(folder).mkpath(QStringLiteral("Kolvetra"));
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"),
-            {folder + QStringLiteral("/Kolvetra/kolvetra.db3"),
-             QStringLiteral(".read ") + QStringLiteral(KOLVETRA_SOURCE_DIR) + "/store/schema.sql"});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0;
+    InstalledDatabase::install(folder + QStringLiteral("/Kolvetra/kolvetra.db3"),
+                               [](QSqlDatabase &) {});
+    return true;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // redrawn and the row posted. The databases are scratch files made from the schema.
 #include "app/TF_Kolvetra.h"
 #include "bench/support/Figures.h"
+#include "bench/support/InstalledDatabase.h"
 #include "features/BolgeIslemleri.h"
 #include "features/NoktaAdresleri.h"
 #include "features/NoktaIslemleri.h"
@@ -38,62 +39,48 @@ namespace {
 
 bool makeDatabase(const QString &folder, int points, int regions = 0)
 {
-    QDir(folder).mkpath(QStringLiteral("Kolvetra"));
-    const QString file = folder + QStringLiteral("/Kolvetra/kolvetra.db3");
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"),
-            {file,
-             QStringLiteral(".read ") + QStringLiteral(KOLVETRA_SOURCE_DIR) + "/store/schema.sql"});
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0)
-        return false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "doldur");
-        db.setDatabaseName(file);
-        if (!db.open())
-            return false;
-        db.transaction();
-        QSqlQuery q(db);
-        q.prepare(
-            QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, longitude, "
-                           "show, drag, hint, iconcustomimage, caption, indexm) values "
-                           "(35, 22, ?, ?, 1, 1, ?, ?, ?, 0)"));
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> lat(37.70, 38.02), lng(32.30, 32.66);
-        if (regions > 0) {
-            // The region run's points lie around the octagon of its first region.
-            lat = std::uniform_real_distribution<double>(37.80, 37.90);
-            lng = std::uniform_real_distribution<double>(32.40, 32.50);
-        }
-        for (int i = 0; i < points; ++i) {
-            q.addBindValue(lat(rng));
-            q.addBindValue(lng(rng));
-            q.addBindValue(QStringLiteral("İpucu %1").arg(i));
-            q.addBindValue(HazirIkonAdresi(i % 15));
-            q.addBindValue(QStringLiteral("Nokta %1").arg(i));
-            q.exec();
-        }
-        QSqlQuery r(db), k(db);
-        r.prepare(QStringLiteral("insert into bolgeler (id, tanimi, renk, saydamlik, cizgirengi, "
-                                 "cizgisaydamlik, cizgikalinligi, gorunurluk, indexm) values "
-                                 "(?, ?, 16777215, 0.5, 8421504, 1, 3, 1, 0)"));
-        k.prepare(
-            QStringLiteral("insert into bolgenoktalar (bolgeid, enlem, boylam) values (?, ?, ?)"));
-        for (int i = 1; i <= regions; ++i) {
-            r.addBindValue(i);
-            r.addBindValue(QStringLiteral("Bölge %1").arg(i));
-            r.exec();
-            const double la = lat(rng), lo = lng(rng);
-            for (const TTarif &c : BolgeIslemleri::SekilKoseleri(8)) {
-                k.addBindValue(i);
-                k.addBindValue(la + c.X);
-                k.addBindValue(lo + c.Y);
-                k.exec();
+    InstalledDatabase::install(
+        folder + QStringLiteral("/Kolvetra/kolvetra.db3"), [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            q.prepare(
+                QStringLiteral("insert into noktalar (iconheight, iconwidth, latitude, longitude, "
+                               "show, drag, hint, iconcustomimage, caption, indexm) values "
+                               "(35, 22, ?, ?, 1, 1, ?, ?, ?, 0)"));
+            std::mt19937 rng(7);
+            std::uniform_real_distribution<double> lat(37.70, 38.02), lng(32.30, 32.66);
+            if (regions > 0) {
+                // The region run's points lie around the octagon of its first region.
+                lat = std::uniform_real_distribution<double>(37.80, 37.90);
+                lng = std::uniform_real_distribution<double>(32.40, 32.50);
             }
-        }
-        db.commit();
-    }
-    QSqlDatabase::removeDatabase("doldur");
+            for (int i = 0; i < points; ++i) {
+                q.addBindValue(lat(rng));
+                q.addBindValue(lng(rng));
+                q.addBindValue(QStringLiteral("İpucu %1").arg(i));
+                q.addBindValue(HazirIkonAdresi(i % 15));
+                q.addBindValue(QStringLiteral("Nokta %1").arg(i));
+                q.exec();
+            }
+            QSqlQuery r(db), k(db);
+            r.prepare(
+                QStringLiteral("insert into bolgeler (id, tanimi, renk, saydamlik, cizgirengi, "
+                               "cizgisaydamlik, cizgikalinligi, gorunurluk, indexm) values "
+                               "(?, ?, 16777215, 0.5, 8421504, 1, 3, 1, 0)"));
+            k.prepare(QStringLiteral(
+                "insert into bolgenoktalar (bolgeid, enlem, boylam) values (?, ?, ?)"));
+            for (int i = 1; i <= regions; ++i) {
+                r.addBindValue(i);
+                r.addBindValue(QStringLiteral("Bölge %1").arg(i));
+                r.exec();
+                const double la = lat(rng), lo = lng(rng);
+                for (const TTarif &c : BolgeIslemleri::SekilKoseleri(8)) {
+                    k.addBindValue(i);
+                    k.addBindValue(la + c.X);
+                    k.addBindValue(lo + c.Y);
+                    k.exec();
+                }
+            }
+        });
     return true;
 }
 

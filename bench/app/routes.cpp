@@ -6,6 +6,7 @@
 // made from the schema.
 #include "app/TF_Kolvetra.h"
 #include "bench/support/Figures.h"
+#include "bench/support/InstalledDatabase.h"
 #include "features/NoktaIslemleri.h"
 #include "features/TarifIslemleri.h"
 #include "map/directions/TDirections.h"
@@ -40,56 +41,42 @@ constexpr int Noktalar = 200;
 
 bool makeDatabase(const QString &folder)
 {
-    QDir(folder).mkpath(QStringLiteral("Kolvetra"));
-    const QString file = folder + QStringLiteral("/Kolvetra/kolvetra.db3");
-    QProcess p;
-    p.start(QStringLiteral("sqlite3"),
-            {file,
-             QStringLiteral(".read ") + QStringLiteral(KOLVETRA_SOURCE_DIR) + "/store/schema.sql"});
-    p.waitForFinished(60000);
-    if (p.exitCode() != 0)
-        return false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "doldur");
-        db.setDatabaseName(file);
-        if (!db.open())
-            return false;
-        db.transaction();
-        QSqlQuery q(db);
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<double> lat(37.70, 38.02), lng(32.30, 32.66);
-        q.prepare(QStringLiteral("insert into noktalar (id, latitude, longitude, show, caption) "
-                                 "values (?, ?, ?, 1, ?)"));
-        for (int i = 1; i <= Noktalar; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(lat(rng));
-            q.addBindValue(lng(rng));
-            q.addBindValue(QStringLiteral("Nokta %1").arg(i));
-            q.exec();
-        }
-        // Plan 101 is the optimiser's: 12 stops.
-        q.prepare(
-            QStringLiteral("insert into yolplanlari (id, tanimi, cizgirengi, cizgikalinligi, "
-                           "gorunurluk, tipi, cizgisaydamlik) values (?, ?, 255, 5, ?, 1, 1)"));
-        for (int i = 1; i <= Planlar + 1; ++i) {
-            q.addBindValue(i);
-            q.addBindValue(QStringLiteral("Plan %1").arg(i));
-            q.addBindValue(i <= Planlar ? 1 : 0);
-            q.exec();
-        }
-        q.prepare(
-            QStringLiteral("insert into yolplaninokta (planid, noktaid, sira) values (?, ?, ?)"));
-        std::uniform_int_distribution<int> nokta(1, Noktalar);
-        for (int i = 1; i <= Planlar + 1; ++i)
-            for (int s = 1; s <= (i <= Planlar ? Duraklar : 12); ++s) {
+    InstalledDatabase::install(
+        folder + QStringLiteral("/Kolvetra/kolvetra.db3"), [&](QSqlDatabase &db) {
+            QSqlQuery q(db);
+            std::mt19937 rng(11);
+            std::uniform_real_distribution<double> lat(37.70, 38.02), lng(32.30, 32.66);
+            q.prepare(
+                QStringLiteral("insert into noktalar (id, latitude, longitude, show, caption) "
+                               "values (?, ?, ?, 1, ?)"));
+            for (int i = 1; i <= Noktalar; ++i) {
                 q.addBindValue(i);
-                q.addBindValue(nokta(rng));
-                q.addBindValue(s);
+                q.addBindValue(lat(rng));
+                q.addBindValue(lng(rng));
+                q.addBindValue(QStringLiteral("Nokta %1").arg(i));
                 q.exec();
             }
-        db.commit();
-    }
-    QSqlDatabase::removeDatabase("doldur");
+            // Plan 101 is the optimiser's: 12 stops.
+            q.prepare(
+                QStringLiteral("insert into yolplanlari (id, tanimi, cizgirengi, cizgikalinligi, "
+                               "gorunurluk, tipi, cizgisaydamlik) values (?, ?, 255, 5, ?, 1, 1)"));
+            for (int i = 1; i <= Planlar + 1; ++i) {
+                q.addBindValue(i);
+                q.addBindValue(QStringLiteral("Plan %1").arg(i));
+                q.addBindValue(i <= Planlar ? 1 : 0);
+                q.exec();
+            }
+            q.prepare(QStringLiteral(
+                "insert into yolplaninokta (planid, noktaid, sira) values (?, ?, ?)"));
+            std::uniform_int_distribution<int> nokta(1, Noktalar);
+            for (int i = 1; i <= Planlar + 1; ++i)
+                for (int s = 1; s <= (i <= Planlar ? Duraklar : 12); ++s) {
+                    q.addBindValue(i);
+                    q.addBindValue(nokta(rng));
+                    q.addBindValue(s);
+                    q.exec();
+                }
+        });
     return true;
 }
 
