@@ -6,6 +6,7 @@
 // octagon over 100,000 stored points, and a corner handle's drop until the polygon is
 // redrawn and the row posted. The databases are scratch files made from the schema.
 #include "app/TF_Kolvetra.h"
+#include "bench/app/AppWaits.h"
 #include "bench/support/Figures.h"
 #include "bench/support/InstalledDatabase.h"
 #include "features/BolgeIslemleri.h"
@@ -84,23 +85,6 @@ bool makeDatabase(const QString &folder, int points, int regions = 0)
     return true;
 }
 
-// Waits until the page has drawn the next frame after everything sent so far (a timer set
-// in the frame's callback runs once that frame is painted).
-bool frameDrawn(TF_Kolvetra &w)
-{
-    bool drawn = false;
-    auto c = QObject::connect(w.Harita, &TGoMaps::OnJavascriptError, w.Harita,
-                              [&](QObject *, const QString &e, const QString &, const QString &) {
-                                  drawn |= e == QLatin1String("kare");
-                              });
-    w.Harita->ExecJScript(
-        QStringLiteral("requestAnimationFrame(function(){setTimeout(function(){"
-                       "external.DecodeJScript('javascript','error','kare','','','');}, 0);});"));
-    const bool ok = QTest::qWaitFor([&] { return drawn; }, 60000);
-    QObject::disconnect(c);
-    return ok;
-}
-
 } // namespace
 
 int points()
@@ -129,7 +113,7 @@ int points()
     w.BolgeleriOlustur = [&] { kayitlar = t.nsecsElapsed() / 1e9; };
     t.start();
     Platform::ErrorHandler::run([&] { w.FormAktif(); });
-    if (!TGoMaps::IsMapReady() || !frameDrawn(w)) {
+    if (!TGoMaps::IsMapReady() || !AppWaits::frameDrawn(w.Harita)) {
         std::fprintf(stderr, "bench: the map did not become ready\n");
         return 1;
     }
@@ -143,14 +127,14 @@ int points()
         SonBoylam = 32.48;
         t.restart();
         w.Serit->item(QStringLiteral("A_YuvarlakKareEkleme"))->clickImage(i % 5);
-        frameDrawn(w);
+        AppWaits::frameDrawn(w.Harita);
         add.push_back(t.nsecsElapsed() / 1e6);
 
         const int index = w.Harita->Markers()->Count() - 1;
         w.HaritaSec(w.Harita, 0, 0);
         t.restart();
         w.Noktalar->NoktaSec(index);
-        frameDrawn(w);
+        AppWaits::frameDrawn(w.Harita);
         select.push_back(t.nsecsElapsed() / 1e6);
     }
     Figures::print("point_add_ms", Figures::median(add), "ms");
@@ -187,7 +171,7 @@ int regions()
     QElapsedTimer t;
     t.start();
     Platform::ErrorHandler::run([&] { w.FormAktif(); });
-    if (!TGoMaps::IsMapReady() || !frameDrawn(w)) {
+    if (!TGoMaps::IsMapReady() || !AppWaits::frameDrawn(w.Harita)) {
         std::fprintf(stderr, "bench: the map did not become ready\n");
         return 1;
     }
@@ -218,7 +202,7 @@ int regions()
         t.restart();
         w.Bolgeler->KoseTasi(kulp, la, lo);
         tasima.push_back(t.nsecsElapsed() / 1e6);
-        frameDrawn(w);
+        AppWaits::frameDrawn(w.Harita);
         surukle.push_back(t.nsecsElapsed() / 1e6);
     }
     if (!surukle.empty()) {

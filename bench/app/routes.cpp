@@ -5,6 +5,7 @@
 // distance matrix included, the question answered at once). The database is a scratch copy
 // made from the schema.
 #include "app/TF_Kolvetra.h"
+#include "bench/app/AppWaits.h"
 #include "bench/support/Figures.h"
 #include "bench/support/InstalledDatabase.h"
 #include "features/NoktaIslemleri.h"
@@ -80,39 +81,6 @@ bool makeDatabase(const QString &folder)
     return true;
 }
 
-// Runs the event loop as the application's own loop does (blocking until something comes)
-// until `done` holds or `ms` have passed. QTest::qWaitFor naps 10 ms between its passes,
-// which the application's loop never does.
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(20);
-    while (!done()) {
-        if (clock.elapsed() >= ms)
-            return done();
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
-    }
-    return true;
-}
-
-// Waits until the page has drawn the next frame after everything sent so far.
-bool frameDrawn(TF_Kolvetra &w)
-{
-    bool drawn = false;
-    auto c = QObject::connect(w.Harita, &TGoMaps::OnJavascriptError, w.Harita,
-                              [&](QObject *, const QString &e, const QString &, const QString &) {
-                                  drawn |= e == QLatin1String("kare");
-                              });
-    w.Harita->ExecJScript(
-        QStringLiteral("requestAnimationFrame(function(){setTimeout(function(){"
-                       "external.DecodeJScript('javascript','error','kare','','','');}, 0);});"));
-    const bool ok = waitFor([&] { return drawn; }, 60000);
-    QObject::disconnect(c);
-    return ok;
-}
-
 // Every shown direction has its route delivered (one waypoint per stop).
 bool allDelivered(TF_Kolvetra &w)
 {
@@ -160,7 +128,7 @@ int main(int argc, char **argv)
     const double hazir = t.nsecsElapsed() / 1e9;
     int adimlar = 0;
     QObject::connect(w.Harita, &TGoMaps::OnDirectionAddStep, w.Harita, [&] { ++adimlar; });
-    if (!waitFor([&] { return allDelivered(w); }, 120000) || !frameDrawn(w)) {
+    if (!AppWaits::waitFor([&] { return allDelivered(w); }, 120000) || !AppWaits::frameDrawn(w.Harita)) {
         std::fprintf(stderr, "bench: the routes were not all delivered\n");
         return 1;
     }
@@ -184,8 +152,8 @@ int main(int argc, char **argv)
         duraklar.Edit();
         duraklar.FieldByName(QStringLiteral("noktaid")).SetValue(1 + (i * 37) % Noktalar);
         duraklar.Post();
-        waitFor([&] { return yuklendi > 0 && !d->RouteUpgrading(); }, 30000);
-        frameDrawn(w);
+        AppWaits::waitFor([&] { return yuklendi > 0 && !d->RouteUpgrading(); }, 30000);
+        AppWaits::frameDrawn(w.Harita);
         edit.push_back(t.nsecsElapsed() / 1e6);
     }
     Figures::print("route_edit_redraw_ms", Figures::median(edit), "ms");
