@@ -128,7 +128,8 @@ int main(int argc, char **argv)
     const double hazir = t.nsecsElapsed() / 1e9;
     int adimlar = 0;
     QObject::connect(w.Harita, &TGoMaps::OnDirectionAddStep, w.Harita, [&] { ++adimlar; });
-    if (!AppWaits::waitFor([&] { return allDelivered(w); }, 120000) || !AppWaits::frameDrawn(w.Harita)) {
+    if (!AppWaits::waitFor([&] { return allDelivered(w); }, 120000)
+        || !AppWaits::frameDrawn(w.Harita)) {
         std::fprintf(stderr, "bench: the routes were not all delivered\n");
         return 1;
     }
