@@ -12,26 +12,30 @@
 
 namespace Kolvetra {
 
-// Runs `adim` on each record of q in turn. A record whose step fails has its edit cancelled
-// and the next record goes on; the first failure is returned once all were done. The table
-// ends on its first record.
+// Runs `adim` on each record of q in turn, with the table's views told only at the end. A
+// record whose step fails has its edit cancelled and the next record goes on; the first
+// failure is returned once all were done. The table ends on its first record.
 inline std::exception_ptr HerKayitta(Db::Connection &baglanti, Db::Query &q,
                                      const std::function<void()> &adim)
 {
     Db::Transaction islem(baglanti);
     std::exception_ptr ilkHata;
-    for (q.First(); !q.Eof(); q.Next()) {
-        try {
-            adim();
-        } catch (...) {
-            if (!ilkHata)
-                ilkHata = std::current_exception();
-            if (q.State() != Db::DatasetState::Browse)
-                q.Cancel();
+    {
+        // The grids and editors bound to the table follow once, at the end.
+        const Db::ControlsDisabledScope sessiz(q);
+        for (q.First(); !q.Eof(); q.Next()) {
+            try {
+                adim();
+            } catch (...) {
+                if (!ilkHata)
+                    ilkHata = std::current_exception();
+                if (q.State() != Db::DatasetState::Browse)
+                    q.Cancel();
+            }
         }
+        islem.Commit();
+        q.First();
     }
-    islem.Commit();
-    q.First();
     return ilkHata;
 }
 

@@ -1,4 +1,5 @@
-// Points and regions in the running application, in Chromium (offscreen): the first
+// Points and regions in the running application (its main window with the list and record
+// windows bound to the data, as the program makes them), in Chromium (offscreen): the first
 // activation with 10,000 stored points until the page has drawn them (their indexm posts
 // included), one point added from the ribbon until its marker is drawn, one marker click
 // until the ring is drawn and the ribbon follows; then, in a second window on another
@@ -12,6 +13,10 @@
 #include "features/BolgeIslemleri.h"
 #include "features/NoktaAdresleri.h"
 #include "features/NoktaIslemleri.h"
+#include "features/TF_Bolgeler.h"
+#include "features/TF_Kayit_Bolgeler.h"
+#include "features/TF_Kayit_Noktalar.h"
+#include "features/TF_Noktalar.h"
 #include "map/overlays/TMarker.h"
 #include "map/overlays/TMarkers.h"
 #include "platform/report/MemoryTable.h"
@@ -101,6 +106,12 @@ int points()
     veri.SetHarita(&kopru);
     veri.DataModuleCreate();
     w.Noktalar->VeriBagla(&veri);
+    // The list and record windows bound to the data, as the program has them (hidden): the
+    // walk over the records at the first activation passes by their grids and editors.
+    TF_Noktalar liste(&w);
+    TF_Kayit_Noktalar kayit(&w);
+    liste.VeriBagla(&veri);
+    kayit.VeriBagla(&veri);
     w.resize(1200, 800);
     w.show();
     QTest::qWaitForWindowExposed(&w);
@@ -160,6 +171,10 @@ int regions()
     // The 100,000 points are only read by the region point list: no markers are made for them
     // (the point routines are not given the data module).
     w.Bolgeler->VeriBagla(&veri, &kopru);
+    TF_Bolgeler liste(&w);
+    TF_Kayit_Bolgeler kayit(&w);
+    liste.VeriBagla(&veri);
+    kayit.VeriBagla(&veri);
     MemoryTable secim({{"id", QMetaType::Int},
                        {"caption", QMetaType::QString, 100},
                        {"la", QMetaType::Double},

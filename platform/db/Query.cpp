@@ -409,6 +409,22 @@ void Query::readRows()
             QStringLiteral("%1 okunamadı: %2").arg(label(), m_select->lastError().text()));
 }
 
+void Query::DisableControls()
+{
+    if (m_controlsDisabled++ == 0)
+        m_signalsWereBlocked = blockSignals(true);
+}
+
+void Query::EnableControls()
+{
+    if (m_controlsDisabled == 0 || --m_controlsDisabled > 0)
+        return;
+    blockSignals(m_signalsWereBlocked);
+    emit rowsReset();
+    emit currentChanged(displayRow());
+    emit stateChanged();
+}
+
 void Query::Close()
 {
     if (!Active())

@@ -116,6 +116,15 @@ public:
     Callback BeforePost, AfterPost, BeforeCancel, AfterCancel;
     Callback BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
 
+    // While controls are disabled the dataset tells its views nothing (its notifications
+    // below are held back; its callbacks still run), so that a walk over thousands of
+    // records does not redraw every grid and editor bound to it at each step. When the last
+    // EnableControls matches the first DisableControls, the views are told once that all
+    // rows, the current record and the state may have changed. Calls nest.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_controlsDisabled > 0; }
+
     // For views: the shown rows (the record being inserted included) and their values.
     int displayCount() const;
     int displayRow() const;
@@ -176,6 +185,8 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     DatasetState m_state = DatasetState::Inactive;
+    int m_controlsDisabled = 0;
+    bool m_signalsWereBlocked = false;
     Row m_buffer;
     std::vector<bool> m_changed;
     bool m_modified = false;
@@ -192,6 +203,23 @@ private:
     std::optional<QSqlQuery> m_insert;
     QString m_insertSql;
     QMetaObject::Connection m_closeHook;
+};
+
+// Disables a dataset's controls for its lifetime (see Query::DisableControls).
+class ControlsDisabledScope
+{
+public:
+    explicit ControlsDisabledScope(Query &query)
+        : m_query(query)
+    {
+        m_query.DisableControls();
+    }
+    ~ControlsDisabledScope() { m_query.EnableControls(); }
+    ControlsDisabledScope(const ControlsDisabledScope &) = delete;
+    ControlsDisabledScope &operator=(const ControlsDisabledScope &) = delete;
+
+private:
+    Query &m_query;
 };
 
 } // namespace Kolvetra::Db

@@ -498,4 +498,54 @@ TEST_F(QueryTest, TableModelAndCurrentRowFollowEachOther)
     EXPECT_EQ(m.rowCount(), 3);
 }
 
+// A walk with disabled controls reaches its views only once, at the end, with all rows,
+// the current record and the state; the callbacks run as always, and calls nest.
+TEST_F(QueryTest, DisabledControlsHoldBackTheViewsUntilTheLastEnable)
+{
+    izle();
+    q.Open();
+    TableModel m(&q);
+    const int ad = m.columnOf("ad");
+    QStringList bildirimler;
+    QObject::connect(&q, &Query::rowsReset, [&] { bildirimler << "rowsReset"; });
+    QObject::connect(&q, &Query::rowChanged,
+                     [&](int r) { bildirimler << QString("row %1").arg(r); });
+    QObject::connect(&q, &Query::fieldChanged, [&](const QString &f) { bildirimler << f; });
+    QObject::connect(&q, &Query::stateChanged, [&] { bildirimler << "state"; });
+    QObject::connect(&q, &Query::currentChanged,
+                     [&](int r) { bildirimler << QString("current %1").arg(r); });
+    int sifirlama = 0;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++sifirlama; });
+    olaylar.clear();
+
+    q.DisableControls();
+    q.DisableControls();
+    for (q.First(); !q.Eof(); q.Next()) {
+        q.Edit();
+        q.FieldByName("ad").SetValue(q.FieldByName("ad").AsString() + "!");
+        q.Post();
+    }
+    q.SetRecNo(2);
+    q.EnableControls();
+    EXPECT_TRUE(q.ControlsDisabled());
+    EXPECT_TRUE(bildirimler.isEmpty()) << bildirimler.join(", ").toStdString();
+    EXPECT_EQ(olaylar.count("AfterPost"), 3);
+    EXPECT_TRUE(olaylar.contains("AfterScroll"));
+
+    q.EnableControls();
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_EQ(bildirimler, (QStringList{"rowsReset", "current 1", "state"}));
+    EXPECT_EQ(sifirlama, 1);
+    EXPECT_EQ(m.currentRow(), 1);
+    EXPECT_EQ(m.data(m.index(2, ad)).toString(), "üç!");
+    EXPECT_EQ(dosya.deger("select ad from kayit where id = 3").toString(), "üç!");
+
+    // Enabled, the views hear of every change again; an extra enable changes nothing.
+    bildirimler.clear();
+    q.EnableControls();
+    EXPECT_TRUE(bildirimler.isEmpty());
+    q.Next();
+    EXPECT_EQ(bildirimler, (QStringList{"current 2"}));
+}
+
 } // namespace
