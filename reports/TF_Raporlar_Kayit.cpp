@@ -23,6 +23,7 @@
 #include "reports/ServerTipleri.h"
 #include "reports/SifreKutusu.h"
 #include "store/QueryDataLink.h"
+#include "store/QueryReportDataset.h"
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QFormLayout>
