@@ -25,6 +25,7 @@
 #include "reports/TF_Raporlar_Kayit.h"
 #include "store/HaritaKoprusuOverlays.h"
 #include "store/TD_Kolvetra_Veri.h"
+#include "store/VeriKlasoru.h"
 
 #include <QLabel>
 #include <QSplashScreen>
@@ -61,10 +62,14 @@ int main(int argc, char **argv)
     Acilis.show();
 
     TF_Kolvetra F_Kolvetra(QCoreApplication::applicationDirPath());
-    // The data module opens Kolvetra/kolvetra.db3 beside the executable and its tables; an
-    // error there is shown by the general error handler and the application goes on with
-    // the datasets that could not be opened left closed.
-    Kolvetra::TD_Kolvetra_Veri D_Kolvetra_Veri(QCoreApplication::applicationDirPath());
+    // The records are kept beside the executable, or, where this user may not write there
+    // (an installed package), in a copy of their own.
+    const QString KayitKlasoru = Kolvetra::VeriKlasoru(QCoreApplication::applicationDirPath(),
+                                                       Kolvetra::KullaniciVeriKlasoru());
+    // The data module opens Kolvetra/kolvetra.db3 in that folder and its tables; an error
+    // there is shown by the general error handler and the application goes on with the
+    // datasets that could not be opened left closed.
+    Kolvetra::TD_Kolvetra_Veri D_Kolvetra_Veri(KayitKlasoru);
     // Posts and deletes of points, regions and plans reach the map's collections.
     Kolvetra::HaritaKoprusuOverlays HaritaKoprusu(F_Kolvetra.Harita->Overlays(),
                                                   F_Kolvetra.Harita->Directions(), D_Kolvetra_Veri);
@@ -88,7 +93,7 @@ int main(int argc, char **argv)
     TF_Raporlar F_Raporlar(&F_Kolvetra);
     TF_Kayit_Noktalar F_Kayit_Noktalar(&F_Kolvetra);
     TF_Kayit_Bolgeler F_Kayit_Bolgeler(&F_Kolvetra);
-    TF_Raporlar_Kayit F_Raporlar_Kayit(&F_Kolvetra);
+    TF_Raporlar_Kayit F_Raporlar_Kayit(&F_Kolvetra, KayitKlasoru);
     TF_Kayit_Tarifler F_Kayit_Tarifler(&F_Kolvetra);
     TF_ProgramHakkinda F_ProgramHakkinda(&F_Kolvetra);
     F_Noktalar.VeriBagla(&D_Kolvetra_Veri);

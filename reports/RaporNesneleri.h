@@ -39,15 +39,16 @@ class RaporNesneleri : public QObject
 {
     Q_OBJECT
 public:
-    // exeDir is the executable's folder, which holds the work folder "Kolvetra/Temp".
+    // exeDir holds the work folder "Kolvetra/Temp": the executable's folder, or the user's
+    // copy of the records when the program is installed where the user may not write.
     explicit RaporNesneleri(const QString &exeDir, QObject *parent = nullptr);
     ~RaporNesneleri() override;
 
     // The name under which templates know the query's result.
     static QString DatasetAdi() { return QStringLiteral("Kolvetra"); }
 
-    // The executable's folder + "/Kolvetra/Temp/gecici.fr3". The folder is part of the
-    // installed layout; it is never created here.
+    // exeDir + "/Kolvetra/Temp/gecici.fr3". The folder is part of the installed layout (or
+    // made with the user's copy); it is never created here.
     QString CalismaDosyasi() const;
 
     // Closes Sanal, clears its text and sets it to sql; returns the number of parameters

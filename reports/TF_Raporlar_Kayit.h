@@ -31,7 +31,7 @@ class TF_Raporlar_Kayit : public Platform::ToolWindow
 {
     Q_OBJECT
 public:
-    // exeDir is the executable's folder, which holds the report work folder.
+    // exeDir holds the report work folder (see RaporNesneleri).
     explicit TF_Raporlar_Kayit(QWidget *owner,
                                const QString &exeDir = QCoreApplication::applicationDirPath());
 

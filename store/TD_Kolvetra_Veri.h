@@ -24,8 +24,9 @@ class TD_Kolvetra_Veri : public QObject
 {
     Q_OBJECT
 public:
-    // Builds the connection, datasets and data sources; opens nothing. exeDir is the
-    // executable's folder; harita may be given later with SetHarita.
+    // Builds the connection, datasets and data sources; opens nothing. exeDir is the folder
+    // that holds "Kolvetra/kolvetra.db3" (the executable's, or the user's copy: see
+    // VeriKlasoru); harita may be given later with SetHarita.
     explicit TD_Kolvetra_Veri(const QString &exeDir, HaritaKoprusu *harita = nullptr,
                               QObject *parent = nullptr);
     ~TD_Kolvetra_Veri() override;
