@@ -3,8 +3,8 @@
 // window and reachable-overlay tests). Only what that code touches is here; nothing of it
 // is drawn.
 class Evented {
-    on(type, fn) {
-        ((this._handlers ??= {})[type] ??= []).push(fn);
+    on(types, fn) {
+        for (const type of types.split(' ')) ((this._handlers ??= {})[type] ??= []).push(fn);
         return this;
     }
     fire(type) {
@@ -61,8 +61,30 @@ class Path extends Evented {
 class Layer extends Evented {}
 Layer.extend = extend;
 
-// The map: one popup at a time, removed as Leaflet does (onRemove, then "remove").
-export class StubLeafletMap {
+// The map: one popup at a time, removed as Leaflet does (onRemove, then "remove"); an
+// 800 × 600 view, 100 pixels a degree, centred on (cy, cx), that pans (firing "move").
+export class StubLeafletMap extends Evented {
+    constructor() {
+        super();
+        this.cy = 0;
+        this.cx = 0;
+        this.pans = [];
+    }
+    getSize() { return { x: 800, y: 600 }; }
+    latLngToContainerPoint(ll) {
+        const [lat, lng] = Array.isArray(ll) ? ll : [ll.lat, ll.lng];
+        return { x: (lng - this.cx) * 100 + 400, y: (this.cy - lat) * 100 + 300 };
+    }
+    panTo(ll) {
+        this.pans.push(ll);
+        [this.cy, this.cx] = ll;
+        this.fire('move');
+    }
+    off(types, fn) {
+        for (const type of types.split(' '))
+            if (this._handlers?.[type]) this._handlers[type] = this._handlers[type].filter(f => f !== fn);
+        return this;
+    }
     openPopup(popup) {
         if (this._popup) this.closePopup(this._popup);
         this._popup = popup;
@@ -132,6 +154,18 @@ export class StubElement {
     addEventListener(type, fn) { (this._listeners[type] ??= []).push(fn); }
     setAttribute(name, value) { (this._attributes ??= {})[name] = String(value); }
     getAttribute(name) { return this._attributes?.[name] ?? null; }
+    // Focus moves as in a document: the element that had it is blurred first.
+    focus() {
+        if (stubDocument.activeElement === this) return;
+        if (stubDocument.activeElement) stubDocument.activeElement.blur();
+        stubDocument.activeElement = this;
+        for (const fn of this._listeners.focus ?? []) fn({ type: 'focus' });
+    }
+    blur() {
+        if (stubDocument.activeElement !== this) return;
+        stubDocument.activeElement = null;
+        for (const fn of this._listeners.blur ?? []) fn({ type: 'blur' });
+    }
     click() {
         const e = {
             type: 'click', defaultPrevented: false, propagationStopped: false,
@@ -143,4 +177,4 @@ export class StubElement {
     }
 }
 
-export const stubDocument = { createElement: tag => new StubElement(tag) };
+export const stubDocument = { createElement: tag => new StubElement(tag), activeElement: null };

@@ -1,6 +1,7 @@
 // Markers and shapes with a title as screen readers reach them: a button of that name in an
 // off-screen list of the map, pressed as a click on the overlay (the overlay's and the map's
-// click events), hidden with the overlay and gone when it leaves the map. Leaflet is stubbed
+// click events), hidden with the overlay and gone when it leaves the map; while a button has
+// the keyboard focus a ring on the map shows its overlay. Leaflet is stubbed
 // (node has no document); the overlays and the event registry are the real ones.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -131,4 +132,60 @@ test('a shape\'s button follows its title, its visibility and its place on the m
     assert.equal(list(gmap).childNodes.length, 0, 'a title set off the map adds no button');
     later._addTo(gmap);
     assert.deepEqual(buttons().map(b => b.textContent), ['Sonradan']);
+});
+
+const ring = gmap => gmap.container.childNodes.find(n => n.className === 'kv-focus-ring');
+const px = v => Number(String(v).replace('px', ''));
+const ringBox = gmap => {
+    const r = ring(gmap);
+    return r && r.style.display === 'block'
+        ? [px(r.style.left), px(r.style.top), px(r.style.width), px(r.style.height)] : null;
+};
+
+test('the focused overlay is ringed on the map, brought into view first, and the ring follows the map', async () => {
+    const { GIcon } = await import('../../../platform/mapservice/js/overlays/GIcon.js');
+    const gmap = mapWithContainer();
+    const lmap = gmap._leaflet;
+    // A 22 × 35 pin whose tip (11, 35) stands on its place.
+    const icon = new GIcon();
+    icon.image = 'pin.png';
+    icon.iconSize = { width: 22, height: 35 };
+    icon.iconAnchor = { x: 11, y: 35 };
+    const near = new GMarker(new GLatLng(1, 2), { title: 'Yakın', icon });
+    const far = new GMarker(new GLatLng(40, 30), { title: 'Uzak', icon });
+    const shape = new GPolygon(square(), '#112233', 3, 1, '#445566', 0.5, { title: 'Kare' });
+    for (const o of [near, far, shape]) o._addTo(gmap);
+    const [nearButton, farButton, shapeButton] = list(gmap).childNodes;
+    assert.equal(ringBox(gmap), null, 'no ring before any focus');
+
+    // In view: ringed where it is drawn (4 pixels around the picture), the view kept.
+    nearButton.focus();
+    assert.deepEqual(ringBox(gmap), [600 - 11 - 4, 200 - 35 - 4, 22 + 8, 35 + 8]);
+    assert.deepEqual(lmap.pans, []);
+
+    // Out of view: the map pans to it, and the ring is where it is then.
+    farButton.focus();
+    assert.deepEqual(lmap.pans, [[40, 30]]);
+    assert.deepEqual(ringBox(gmap), [400 - 11 - 4, 300 - 35 - 4, 30, 43]);
+
+    // A shape is ringed around its corners (in view now: no pan); a move of the map moves
+    // the ring.
+    shapeButton.focus();
+    assert.deepEqual(lmap.pans, [[40, 30]]);
+    assert.deepEqual(ringBox(gmap), [600 - 4, 500 - 4, 108, 108]);
+    lmap.cx += 0.5;
+    lmap.fire('move');
+    assert.deepEqual(ringBox(gmap), [550 - 4, 500 - 4, 108, 108]);
+
+    // Focus gone: no ring, and a later move does not bring it back.
+    shapeButton.blur();
+    assert.equal(ringBox(gmap), null);
+    lmap.fire('move');
+    assert.equal(ringBox(gmap), null);
+
+    // An overlay that leaves the map while focused takes its ring with it.
+    nearButton.focus();
+    assert.notEqual(ringBox(gmap), null);
+    near._removeFrom();
+    assert.equal(ringBox(gmap), null);
 });

@@ -554,7 +554,7 @@ export class GMarker {
         this._reach = reachable(map, this._title, () => {
             GEvent.trigger(this, 'click', this._latlng);
             GEvent.trigger(map, 'click', this, this._latlng);
-        });
+        }, { box: () => this._screenBox(), center: () => this._latlng.toLeaflet() });
         setReachableShown(this._reach, !this._hidden);
     }
     _removeFrom() {
@@ -565,6 +565,17 @@ export class GMarker {
         this._canvas = null;
         this._map = null;
         this._box = null;
+    }
+
+    // Where the marker's picture is in the map's container (pixels), null when not shown.
+    _screenBox() {
+        if (!this._map || this._hidden || !this._map._leaflet) return null;
+        const g = this._geo || iconGeometry(this._icon);
+        const entry = this._image;
+        const w = g.size ? g.size[0] : entry && entry.ready ? entry.img.naturalWidth : 0;
+        const h = g.size ? g.size[1] : entry && entry.ready ? entry.img.naturalHeight : 0;
+        const p = this._map._leaflet.latLngToContainerPoint(this._latlng.toLeaflet());
+        return { x: p.x - g.anchor[0], y: p.y - g.anchor[1], w, h };
     }
 
     _prepareIcon() {

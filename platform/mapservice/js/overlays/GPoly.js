@@ -178,8 +178,21 @@ class GPoly {
             const at = this.getBounds().getCenter();
             GEvent.trigger(this, 'click', at);
             GEvent.trigger(map, 'click', this, at);
-        });
+        }, { box: () => this._screenBox(), center: () => this._points.length ? this.getBounds().getCenter().toLeaflet() : null });
         setReachableShown(this._reach, !this._hidden);
+    }
+
+    // The box of the shape's corners in the map's container (pixels), null when not shown.
+    _screenBox() {
+        const lmap = this._map && this._map._leaflet;
+        if (!lmap || this._hidden || !this._points.length) return null;
+        let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+        for (const p of this._points) {
+            const c = lmap.latLngToContainerPoint([p.lat(), p.lng()]);
+            x0 = Math.min(x0, c.x); y0 = Math.min(y0, c.y);
+            x1 = Math.max(x1, c.x); y1 = Math.max(y1, c.y);
+        }
+        return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
     }
 
     _leafletPoints() {
