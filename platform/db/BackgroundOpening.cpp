@@ -1,8 +1,9 @@
 // The worker opens its own connection with the settings of the source connection (a
 // connection belongs to the thread that made it), runs the statement with its bound values
 // and reads the rows, checking for a cancel between rows. A cancel during the statement
-// itself goes to the server: PostgreSQL and MySQL through the source connection, SQLite
-// and ODBC through the worker's own handles, which may be interrupted from another thread.
+// itself goes to the server: PostgreSQL, MySQL and Firebird through the source connection,
+// SQLite and ODBC through the worker's own handles, which may be interrupted from another
+// thread.
 #include "platform/db/BackgroundOpening.h"
 #include "platform/db/BackgroundOpeningWork.h"
 
@@ -64,6 +65,11 @@ void OpeningWork::run()
                     QMutexLocker lock(&mutex);
                     serverSession = id.value(0).toLongLong();
                 } else if (driver == u"QMYSQL" && id.exec(QStringLiteral("select connection_id()"))
+                           && id.next()) {
+                    QMutexLocker lock(&mutex);
+                    serverSession = id.value(0).toLongLong();
+                } else if (driver == u"QIBASE"
+                           && id.exec(QStringLiteral("select current_connection from rdb$database"))
                            && id.next()) {
                     QMutexLocker lock(&mutex);
                     serverSession = id.value(0).toLongLong();
@@ -207,6 +213,12 @@ void BackgroundOpening::cancel()
             stop.exec();
         } else if (fWork->driver == u"QMYSQL") {
             stop.exec(QStringLiteral("kill query %1").arg(session));
+        } else if (fWork->driver == u"QIBASE") {
+            // Deleting a statement's monitoring row asks the server to cancel it.
+            stop.prepare(QStringLiteral("delete from mon$statements where mon$attachment_id = ? "
+                                        "and mon$state = 1"));
+            stop.addBindValue(session);
+            stop.exec();
         }
     }
     emit finished();

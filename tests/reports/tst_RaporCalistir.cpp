@@ -662,11 +662,43 @@ TEST_F(SunucuHatalari, AWrongPasswordAndMalformedOptionsShowTheServersMessage)
     EXPECT_FALSE(QFile::exists(ortam.calismaDosyasi()));
 }
 
-TEST_F(SunucuHatalari, ALongQueryShowsItsProgressAndIsCancelledOnTheServer)
+// A long query on each server that can stop a statement from another connection: its
+// definition's query and what tells that the server still runs it.
+struct UzunSorgu
 {
-    Tanim uzun = pgTanimi(QStringLiteral("Uzun"));
-    uzun.sql = QStringLiteral(
-        "select cast(:kod as varchar(10)) || 'x' as ad, 1 as fiyat from pg_sleep(600)");
+    const char *sunucu;
+    int kod;
+    const char *sql;
+    const char *calisan;
+};
+
+class UzunSorguIptali : public ::testing::TestWithParam<UzunSorgu>
+{
+protected:
+    void SetUp() override
+    {
+        sunucu = sunucular->al(GetParam().sunucu);
+        if (!sunucu->atlamaNedeni.isEmpty())
+            GTEST_SKIP() << sunucu->atlamaNedeni.toStdString();
+        ASSERT_TRUE(sunucu->hata.isEmpty()) << sunucu->hata.toStdString();
+    }
+
+    TestSunucusu *sunucu = nullptr;
+    CalistirmaOrtami ortam;
+};
+
+TEST_P(UzunSorguIptali, ALongQueryShowsItsProgressAndIsCancelledOnTheServer)
+{
+    const SunucuBilgisi &b = sunucu->bilgi;
+    Tanim uzun;
+    uzun.tanimi = QStringLiteral("Uzun");
+    uzun.tip = GetParam().kod;
+    uzun.server = QStringLiteral("127.0.0.1");
+    uzun.database = b.veritabani;
+    uzun.user = b.kullanici;
+    uzun.password = b.sifre;
+    uzun.port = b.port;
+    uzun.sql = QString::fromUtf8(GetParam().sql);
     ortam.kur({uzun}, {{1, QStringLiteral("uzun sorgu")}});
     DiyalogYakalayici diyalog;
     // The window's event loop runs while the server works: the progress dialog comes up and
@@ -696,12 +728,27 @@ TEST_F(SunucuHatalari, ALongQueryShowsItsProgressAndIsCancelledOnTheServer)
     // The server has stopped the statement.
     QSqlQuery etkin(ortam.nesneler->Veri->handle());
     auto calisan = [&] {
-        EXPECT_TRUE(etkin.exec(QStringLiteral(
-            "select count(*) from pg_stat_activity where query like '%pg_sleep(600)%' and "
-            "state = 'active' and pid <> pg_backend_pid()")));
+        EXPECT_TRUE(etkin.exec(QString::fromUtf8(GetParam().calisan)))
+            << etkin.lastError().text().toStdString();
         return etkin.next() ? etkin.value(0).toInt() : -1;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return calisan() == 0; }, 30000));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sunucular, UzunSorguIptali,
+    ::testing::Values(
+        UzunSorgu{"PostgreSQL", 4,
+                  "select cast(:kod as varchar(10)) || 'x' as ad, 1 as fiyat from pg_sleep(600)",
+                  "select count(*) from pg_stat_activity where query like '%pg_sleep(600)%' and "
+                  "state = 'active' and pid <> pg_backend_pid()"},
+        // Minutes of counting before its one row.
+        UzunSorgu{"Firebird", 3,
+                  "execute block (kod varchar(10) = :kod) returns (ad varchar(20), fiyat integer) "
+                  "as declare i bigint = 0; begin while (i < 5000000000) do i = i + 1; "
+                  "ad = kod || 'x'; fiyat = 1; suspend; end",
+                  "select count(*) from mon$statements where mon$state = 1 and "
+                  "mon$attachment_id <> current_connection"}),
+    [](const auto &info) { return std::string(info.param.sunucu); });
 
 } // namespace
