@@ -183,7 +183,12 @@ test('the focused overlay is ringed on the map, brought into view first, and the
     lmap.fire('move');
     assert.equal(ringBox(gmap), null);
 
-    // An overlay that leaves the map while focused takes its ring with it.
+    // An overlay hidden or gone while focused takes its ring with it.
+    nearButton.focus();
+    assert.notEqual(ringBox(gmap), null);
+    near.hide();
+    assert.equal(ringBox(gmap), null);
+    near.show();
     nearButton.focus();
     assert.notEqual(ringBox(gmap), null);
     near._removeFrom();

@@ -88,7 +88,11 @@ export function reachable(gmap, name, press, place) {
 }
 
 export function setReachableShown(button, shown) {
-    if (button) button.hidden = !shown;
+    if (!button) return;
+    // A focused button that is hidden gives up the focus, and its ring goes.
+    if (!shown && typeof document !== 'undefined' && document.activeElement === button && button.blur)
+        button.blur();
+    button.hidden = !shown;
 }
 
 export function removeReachable(button) {
