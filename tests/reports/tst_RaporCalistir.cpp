@@ -743,12 +743,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "select count(*) from pg_stat_activity where query like '%pg_sleep(600)%' and "
                   "state = 'active' and pid <> pg_backend_pid()"},
         // Minutes of counting before its one row.
-        UzunSorgu{"Firebird", 3,
+        // The same name as in the server matrix: one Firebird server for the whole suite.
+        UzunSorgu{"InterBase", 3,
                   "execute block (kod varchar(10) = :kod) returns (ad varchar(20), fiyat integer) "
                   "as declare i bigint = 0; begin while (i < 5000000000) do i = i + 1; "
                   "ad = kod || 'x'; fiyat = 1; suspend; end",
                   "select count(*) from mon$statements where mon$state = 1 and "
                   "mon$attachment_id <> current_connection"}),
-    [](const auto &info) { return std::string(info.param.sunucu); });
+    [](const auto &info) {
+        return std::string(info.param.kod == 3 ? "Firebird" : info.param.sunucu);
+    });
 
 } // namespace
