@@ -21,7 +21,6 @@ inline std::exception_ptr HerKayitta(Db::Connection &baglanti, Db::Query &q,
     Db::Transaction islem(baglanti);
     std::exception_ptr ilkHata;
     {
-        // The grids and editors bound to the table follow once, at the end.
         const Db::ControlsDisabledScope sessiz(q);
         for (q.First(); !q.Eof(); q.Next()) {
             try {

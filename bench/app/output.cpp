@@ -3,6 +3,7 @@
 // 1280 x 800 pixels (the picture of the browser view included). Beside it, in the same run,
 // the grab of the map view alone, the floor that any map picture costs.
 #include "app/TF_Kolvetra.h"
+#include "bench/app/AppUnderTest.h"
 #include "bench/support/Figures.h"
 #include "bench/support/InstalledDatabase.h"
 #include "features/CiktiIslemleri.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ribbon/Ribbon.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
-#include "store/HaritaKoprusuOverlays.h"
 #include "store/TD_Kolvetra_Veri.h"
 
 #include <QDir>
@@ -48,11 +48,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench: could not make the database\n");
         return 1;
     }
-    TF_Kolvetra w(folder.path());
-    TD_Kolvetra_Veri veri(folder.path());
-    HaritaKoprusuOverlays kopru(w.Harita->Overlays(), w.Harita->Directions(), veri);
-    veri.SetHarita(&kopru);
-    veri.DataModuleCreate();
+    AppUnderTest program(folder.path());
+    TF_Kolvetra &w = program.w;
+    TD_Kolvetra_Veri &veri = program.veri;
     w.Noktalar->VeriBagla(&veri);
     w.resize(1300, 1000);
     w.show();
@@ -110,6 +108,5 @@ int main(int argc, char **argv)
     Figures::print("map_picture_width", pictureSize.width(), "px");
     Figures::print("map_picture_height", pictureSize.height(), "px");
     Figures::print("map_picture_preview_over_grab", commandMs / grabMs, "x");
-    veri.SetHarita(nullptr);
     return 0;
 }

@@ -7,6 +7,7 @@
 // octagon over 100,000 stored points, and a corner handle's drop until the polygon is
 // redrawn and the row posted. The databases are scratch files made from the schema.
 #include "app/TF_Kolvetra.h"
+#include "bench/app/AppUnderTest.h"
 #include "bench/app/AppWaits.h"
 #include "bench/support/Figures.h"
 #include "bench/support/InstalledDatabase.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/ribbon/Ribbon.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
-#include "store/HaritaKoprusuOverlays.h"
 #include "store/KolvetraDurum.h"
 #include "store/TD_Kolvetra_Veri.h"
 
@@ -100,11 +100,9 @@ int points()
         return 1;
     }
 
-    TF_Kolvetra w(folder.path());
-    TD_Kolvetra_Veri veri(folder.path());
-    HaritaKoprusuOverlays kopru(w.Harita->Overlays(), w.Harita->Directions(), veri);
-    veri.SetHarita(&kopru);
-    veri.DataModuleCreate();
+    AppUnderTest program(folder.path());
+    TF_Kolvetra &w = program.w;
+    TD_Kolvetra_Veri &veri = program.veri;
     w.Noktalar->VeriBagla(&veri);
     // The list and record windows bound to the data, as the program has them (hidden): the
     // walk over the records at the first activation passes by their grids and editors.
@@ -114,7 +112,10 @@ int points()
     kayit.VeriBagla(&veri);
     w.resize(1200, 800);
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        std::fprintf(stderr, "bench: the window was not shown\n");
+        return 1;
+    }
 
     // The first activation's two steps, timed apart: the markers with their indexm posts,
     // then the page built with them.
@@ -150,7 +151,6 @@ int points()
     }
     Figures::print("point_add_ms", Figures::median(add), "ms");
     Figures::print("point_select_ms", Figures::median(select), "ms");
-    veri.SetHarita(nullptr);
     return 0;
 }
 
@@ -163,14 +163,12 @@ int regions()
     }
     KayitlarYuklendi = false;
     TGoMaps::MapReady = false;
-    TF_Kolvetra w(folder.path());
-    TD_Kolvetra_Veri veri(folder.path());
-    HaritaKoprusuOverlays kopru(w.Harita->Overlays(), w.Harita->Directions(), veri);
-    veri.SetHarita(&kopru);
-    veri.DataModuleCreate();
+    AppUnderTest program(folder.path());
+    TF_Kolvetra &w = program.w;
+    TD_Kolvetra_Veri &veri = program.veri;
     // The 100,000 points are only read by the region point list: no markers are made for them
     // (the point routines are not given the data module).
-    w.Bolgeler->VeriBagla(&veri, &kopru);
+    w.Bolgeler->VeriBagla(&veri, &program.kopru);
     TF_Bolgeler liste(&w);
     TF_Kayit_Bolgeler kayit(&w);
     liste.VeriBagla(&veri);
@@ -182,7 +180,10 @@ int regions()
     w.Bolgeler->Q_Secim = &secim;
     w.resize(1200, 800);
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        std::fprintf(stderr, "bench: the window was not shown\n");
+        return 1;
+    }
     QElapsedTimer t;
     t.start();
     Platform::ErrorHandler::run([&] { w.FormAktif(); });
@@ -224,7 +225,6 @@ int regions()
         Figures::print("handle_drag_ms", Figures::median(surukle), "ms");
         Figures::print("handle_drag_host_ms", Figures::median(tasima), "ms");
     }
-    veri.SetHarita(nullptr);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // distance matrix included, the question answered at once). The database is a scratch copy
 // made from the schema.
 #include "app/TF_Kolvetra.h"
+#include "bench/app/AppUnderTest.h"
 #include "bench/app/AppWaits.h"
 #include "bench/support/Figures.h"
 #include "bench/support/InstalledDatabase.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/ribbon/Ribbon.h"
 #include "platform/ui/shell/Application.h"
 #include "platform/ui/shell/ErrorHandler.h"
-#include "store/HaritaKoprusuOverlays.h"
 #include "store/KolvetraDurum.h"
 #include "store/TD_Kolvetra_Veri.h"
 
@@ -27,9 +27,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
-#include <functional>
 #include <random>
 
 using namespace Kolvetra;
@@ -107,16 +105,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TF_Kolvetra w(folder.path());
-    TD_Kolvetra_Veri veri(folder.path());
-    HaritaKoprusuOverlays kopru(w.Harita->Overlays(), w.Harita->Directions(), veri);
-    veri.SetHarita(&kopru);
-    veri.DataModuleCreate();
+    AppUnderTest program(folder.path());
+    TF_Kolvetra &w = program.w;
+    TD_Kolvetra_Veri &veri = program.veri;
     w.Noktalar->VeriBagla(&veri);
     w.Tarifler->VeriBagla(&veri);
     w.resize(1200, 800);
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        std::fprintf(stderr, "bench: the window was not shown\n");
+        return 1;
+    }
 
     QElapsedTimer t;
     t.start();
@@ -170,6 +169,5 @@ int main(int argc, char **argv)
     }
     Figures::print("route_optimise_12_ms", Figures::median(sirala), "ms");
     Ui::TaskDialog::setAnswerer({});
-    veri.SetHarita(nullptr);
     return 0;
 }

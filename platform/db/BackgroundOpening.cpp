@@ -35,6 +35,19 @@ template <typename T> T handleOf(const QVariant &v)
     return *static_cast<const T *>(v.constData());
 }
 
+// The statement that gives this connection's session on servers whose statements another
+// connection may stop (see BackgroundOpening::cancel); empty for the others.
+QString sessionQuery(const QString &driver)
+{
+    if (driver == u"QPSQL")
+        return QStringLiteral("select pg_backend_pid()");
+    if (driver == u"QMYSQL")
+        return QStringLiteral("select connection_id()");
+    if (driver == u"QIBASE")
+        return QStringLiteral("select current_connection from rdb$database");
+    return {};
+}
+
 } // namespace
 
 void OpeningWork::run()
@@ -60,17 +73,8 @@ void OpeningWork::run()
         } else {
             {
                 QSqlQuery id(db);
-                if (driver == u"QPSQL" && id.exec(QStringLiteral("select pg_backend_pid()"))
-                    && id.next()) {
-                    QMutexLocker lock(&mutex);
-                    serverSession = id.value(0).toLongLong();
-                } else if (driver == u"QMYSQL" && id.exec(QStringLiteral("select connection_id()"))
-                           && id.next()) {
-                    QMutexLocker lock(&mutex);
-                    serverSession = id.value(0).toLongLong();
-                } else if (driver == u"QIBASE"
-                           && id.exec(QStringLiteral("select current_connection from rdb$database"))
-                           && id.next()) {
+                const QString sessionSql = sessionQuery(driver);
+                if (!sessionSql.isEmpty() && id.exec(sessionSql) && id.next()) {
                     QMutexLocker lock(&mutex);
                     serverSession = id.value(0).toLongLong();
                 } else if (driver == u"QSQLITE") {

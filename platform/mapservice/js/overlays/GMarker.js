@@ -203,10 +203,8 @@ const MarkerCanvas = L.Renderer.extend({
         const b = this._bounds;
         if (m._hidden || !this._markers.has(m)) { m._box = null; return false; }
         if (m._pz !== zoom) m._project(this._map, zoom);
-        const entry = m._image;
         const g = m._geo;
-        const w = g.size ? g.size[0] : entry.ready ? entry.img.naturalWidth : 0;
-        const h = g.size ? g.size[1] : entry.ready ? entry.img.naturalHeight : 0;
+        const [w, h] = drawnSize(m);
         const ax = Math.round(m._wx - origin.x), ay = Math.round(m._wy - origin.y);
         const x = ax - g.anchor[0], y = ay - g.anchor[1];
         if (x > b.max.x || y > b.max.y || x + w < b.min.x || y + h < b.min.y) { m._box = null; return false; }
@@ -460,6 +458,13 @@ const MarkerCanvas = L.Renderer.extend({
     },
 });
 
+// The size a marker on a map is drawn at: its icon's, or its picture's own once loaded.
+function drawnSize(m) {
+    const g = m._geo, entry = m._image;
+    if (g.size) return g.size;
+    return entry && entry.ready ? [entry.img.naturalWidth, entry.img.naturalHeight] : [0, 0];
+}
+
 // Where `m` goes in `drawn`, which is in stacking order: after every marker drawn below it.
 function stackingPlace(drawn, m) {
     let lo = 0, hi = drawn.length;
@@ -570,10 +575,8 @@ export class GMarker {
     // Where the marker's picture is in the map's container (pixels), null when not shown.
     _screenBox() {
         if (!this._map || this._hidden || !this._map._leaflet) return null;
-        const g = this._geo || iconGeometry(this._icon);
-        const entry = this._image;
-        const w = g.size ? g.size[0] : entry && entry.ready ? entry.img.naturalWidth : 0;
-        const h = g.size ? g.size[1] : entry && entry.ready ? entry.img.naturalHeight : 0;
+        const g = this._geo;
+        const [w, h] = drawnSize(this);
         const p = this._map._leaflet.latLngToContainerPoint(this._latlng.toLeaflet());
         return { x: p.x - g.anchor[0], y: p.y - g.anchor[1], w, h };
     }
